@@ -1,0 +1,236 @@
+#include "engine/core/FileUtils.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kTag = "FileUtils";
+
+std::string withTrailingSlash(std::string path) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path;
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string defaultWritablePath() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome && dataHome[0] == '/') return withTrailingSlash(dataHome) + "QuibbetZevuz/";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return withTrailingSlash(home) + ".local/share/QuibbetZevuz/";
+  // No home at all (a bare service account): somewhere writable beats nowhere.
+  return "/tmp/QuibbetZevuz/";
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// Makes a finished rename durable; failing here loses nothing already written, so it is not fatal.
+void syncFolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+FileUtils& FileUtils::instance() {
+  static FileUtils utils;
+  return utils;
+}
+
+FileUtils::FileUtils() : writablePath_(defaultWritablePath()) {}
+
+void FileUtils::setSearchPaths(std::vector<std::string> roots) {
+  for (std::string& root : roots) root = withTrailingSlash(std::move(root));
+  std::unique_lock lock(mutex_);
+  roots_ = std::move(roots);
+}
+
+void FileUtils::addSearchPath(std::string root) {
+  std::unique_lock lock(mutex_);
+  roots_.push_back(withTrailingSlash(std::move(root)));
+}
+
+std::vector<std::string> FileUtils::searchPaths() const {
+  std::shared_lock lock(mutex_);
+  return roots_;
+}
+
+template <typename Accept>
+std::string FileUtils::resolve(std::string_view name, Accept accept) const {
+  if (name.empty()) return {};
+  std::string candidate(name);
+  if (name.front() == '/') return accept(candidate) ? candidate : std::string();
+  std::shared_lock lock(mutex_);
+  for (const std::string& root : roots_) {
+    candidate.assign(root).append(name);
+    if (accept(candidate)) return candidate;
+  }
+  return {};
+}
+
+std::string FileUtils::fullPathForFilename(std::string_view filename) const {
+  return resolve(filename, isRegularFile);
+}
+
+std::string FileUtils::fullPathForDirectory(std::string_view dirname) const {
+  return resolve(dirname, isDirectory);
+}
+
+template <typename Buffer>
+bool FileUtils::readWhole(std::string_view filename, Buffer& out) const {
+  out.clear();
+  std::string path = fullPathForFilename(filename);
+  if (path.empty()) {
+    QZ_LOGE(kTag, "file not found: %.*s", static_cast<int>(filename.size()), filename.data());
+    return false;
+  }
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    QZ_LOGE(kTag, "cannot open %s: %s", path.c_str(), std::strerror(errno));
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  bool ok = true;
+  try {
+    // One byte of slack so a file that grew since fstat is noticed and read to its end.
+    out.resize(static_cast<size_t>(st.st_size) + 1);
+    size_t used = 0;
+    for (;;) {
+      if (used == out.size()) out.resize(out.size() * 2);
+      ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        QZ_LOGE(kTag, "cannot read %s: %s", path.c_str(), std::strerror(errno));
+        ok = false;
+        break;
+      }
+      if (n == 0) break;
+      used += static_cast<size_t>(n);
+    }
+    out.resize(ok ? used : 0);
+  } catch (const std::bad_alloc&) {
+    QZ_LOGE(kTag, "out of memory reading %s", path.c_str());
+    out = Buffer();
+    ok = false;
+  }
+  ::close(fd);
+  return ok;
+}
+
+bool FileUtils::getDataFromFile(std::string_view filename, std::vector<uint8_t>& out) const {
+  return readWhole(filename, out);
+}
+
+bool FileUtils::getStringFromFile(std::string_view filename, std::string& out) const {
+  return readWhole(filename, out);
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, std::string_view bytes) const {
+  const std::string temp = path + ".tmp";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    QZ_LOGE(kTag, "cannot create %s: %s", temp.c_str(), std::strerror(errno));
+    return false;
+  }
+  bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+  int error = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    QZ_LOGE(kTag, "cannot write %s: %s", path.c_str(), std::strerror(error));
+    ::unlink(temp.c_str());
+    return false;
+  }
+  syncFolderOf(path);
+  return true;
+}
+
+bool FileUtils::createDirectory(const std::string& path) const {
+  if (path.empty()) return false;
+  // Each parent in turn; an existing one (or one made by a racing thread) is fine.
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    ::mkdir(path.substr(0, slash).c_str(), 0755);
+  }
+  if (::mkdir(path.c_str(), 0755) == 0) return true;
+  int error = errno;
+  if (isDirectory(path)) return true;
+  QZ_LOGE(kTag, "cannot create folder %s: %s", path.c_str(), std::strerror(error));
+  return false;
+}
+
+bool FileUtils::removeFile(const std::string& path) const {
+  if (::unlink(path.c_str()) == 0) return true;
+  QZ_LOGW(kTag, "cannot remove %s: %s", path.c_str(), std::strerror(errno));
+  return false;
+}
+
+bool FileUtils::listFiles(std::string_view dirname, std::vector<std::string>& names) const {
+  names.clear();
+  std::string folder = withTrailingSlash(fullPathForDirectory(dirname));
+  DIR* dir = folder.empty() ? nullptr : ::opendir(folder.c_str());
+  if (!dir) {
+    QZ_LOGE(kTag, "cannot list folder %.*s", static_cast<int>(dirname.size()), dirname.data());
+    return false;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    // Some file systems leave the type unknown; symbolic links count as what they point to.
+    bool regular = entry->d_type == DT_REG ||
+                   ((entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) && isRegularFile(folder + entry->d_name));
+    if (regular) names.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return true;
+}
+
+void FileUtils::setWritablePath(std::string path) {
+  std::unique_lock lock(mutex_);
+  writablePath_ = withTrailingSlash(std::move(path));
+}
+
+std::string FileUtils::getWritablePath() const {
+  std::shared_lock lock(mutex_);
+  return writablePath_;
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+#include <functional>
+
+namespace engine {
+
+enum class LogLevel { Debug = 0, Info = 1, Warn = 2, Error = 3, Silent = 4 };
+
+// Lines below the level are dropped before formatting.
+void setLogLevel(LogLevel level);
+LogLevel logLevel();
+
+// Receives every line that passes the level; the default sink writes "LEVEL/tag: message" to stderr
+// (the Android build sends it to the Android log). Passing nullptr restores the default.
+using LogSink = std::function<void(LogLevel level, const char* tag, const char* message)>;
+void setLogSink(LogSink sink);
+
+void logf(LogLevel level, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+}  // namespace engine
+
+#define QZ_LOGD(tag, ...) ::engine::logf(::engine::LogLevel::Debug, tag, __VA_ARGS__)
+#define QZ_LOGI(tag, ...) ::engine::logf(::engine::LogLevel::Info, tag, __VA_ARGS__)
+#define QZ_LOGW(tag, ...) ::engine::logf(::engine::LogLevel::Warn, tag, __VA_ARGS__)
+#define QZ_LOGE(tag, ...) ::engine::logf(::engine::LogLevel::Error, tag, __VA_ARGS__)

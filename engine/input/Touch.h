@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+// One finger, in design points (origin bottom left, y up).
+class Touch : public Ref {
+ public:
+  Touch(int id, Vec2 location) : id_(id), location_(location), previous_(location), start_(location) {}
+
+  int getID() const { return id_; }
+  Vec2 getLocation() const { return location_; }
+  Vec2 getPreviousLocation() const { return previous_; }
+  Vec2 getStartLocation() const { return start_; }
+  Vec2 getDelta() const { return location_ - previous_; }
+
+  void moveTo(Vec2 location) {
+    previous_ = location_;
+    location_ = location;
+  }
+
+ private:
+  int id_;
+  Vec2 location_;
+  Vec2 previous_;
+  Vec2 start_;
+};
+
+}  // namespace engine

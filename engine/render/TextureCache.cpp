@@ -1,0 +1,147 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+namespace {
+constexpr const char* kTag = "TextureCache";
+constexpr const char* kUploadTimer = "TextureCache.upload";
+}  // namespace
+
+TextureCache& TextureCache::instance() {
+  static TextureCache cache;
+  return cache;
+}
+
+TextureCache::~TextureCache() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+  for (Decoded& done : finished_)
+    if (done.image) done.image->release();
+}
+
+std::string TextureCache::resolve(const std::string& path) const {
+  return FileUtils::instance().fullPathForFilename(path);
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+  if (Texture2D* cached = textureForKey(path)) return cached;
+  std::string fullPath = resolve(path);
+  if (fullPath.empty()) {
+    QZ_LOGE(kTag, "texture file not found: %s", path.c_str());
+    return nullptr;
+  }
+  Image* image = Image::decodeFile(fullPath);
+  if (!image) return nullptr;
+  Texture2D* texture = addImage(image, fullPath);
+  image->release();
+  return texture;
+}
+
+Texture2D* TextureCache::addImage(const Image* image, const std::string& key) {
+  if (auto found = textures_.find(key); found != textures_.end()) return found->second;
+  Texture2D* texture = Texture2D::createWithImage(image);
+  if (texture) textures_.emplace(key, texture);
+  return texture;
+}
+
+Texture2D* TextureCache::textureForKey(const std::string& key) const {
+  auto found = textures_.find(key);
+  if (found == textures_.end()) {
+    std::string fullPath = resolve(key);
+    if (fullPath.empty()) return nullptr;
+    found = textures_.find(fullPath);
+  }
+  return found == textures_.end() ? nullptr : found->second.get();
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+  if (textures_.erase(key) == 0) {
+    std::string fullPath = resolve(key);
+    if (!fullPath.empty()) textures_.erase(fullPath);
+  }
+}
+
+void TextureCache::removeTexture(const Texture2D* texture) {
+  std::erase_if(textures_, [texture](const auto& entry) { return entry.second.get() == texture; });
+}
+
+void TextureCache::removeUnusedTextures() {
+  std::erase_if(textures_, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+// --- asynchronous loads
+
+void TextureCache::addImageAsync(const std::string& path, Callback callback) {
+  if (Texture2D* cached = textureForKey(path)) {
+    if (callback) callback(cached);
+    return;
+  }
+  std::string fullPath = resolve(path);
+  const std::string& key = fullPath.empty() ? path : fullPath;
+  auto [waiting, isNew] = waiting_.try_emplace(key);
+  waiting->second.push_back(std::move(callback));
+  scheduleUploads();
+  if (!isNew) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (fullPath.empty()) {
+    QZ_LOGE(kTag, "texture file not found: %s", path.c_str());
+    finished_.push_back({key, nullptr});
+    return;
+  }
+  requests_.push_back(fullPath);
+  startWorker();
+  wake_.notify_one();
+}
+
+void TextureCache::startWorker() {
+  if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
+}
+
+void TextureCache::workerLoop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !requests_.empty(); });
+    if (stopping_) return;
+    std::string path = std::move(requests_.front());
+    requests_.pop_front();
+    lock.unlock();
+    Image* image = Image::decodeFile(path);
+    lock.lock();
+    finished_.push_back({std::move(path), image});
+  }
+}
+
+void TextureCache::scheduleUploads() {
+  Director::getInstance()->getScheduler()->schedule([this](float) { uploadFinishedLoads(); }, this, kUploadTimer, 0);
+}
+
+void TextureCache::uploadFinishedLoads() {
+  std::vector<Decoded> finished;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished.swap(finished_);
+  }
+  for (Decoded& done : finished) {
+    Texture2D* texture = done.image ? addImage(done.image, done.key) : nullptr;
+    if (done.image) done.image->release();
+    auto waiting = waiting_.find(done.key);
+    if (waiting == waiting_.end()) continue;
+    std::vector<Callback> callbacks = std::move(waiting->second);
+    waiting_.erase(waiting);
+    for (Callback& callback : callbacks)
+      if (callback) callback(texture);
+  }
+  if (waiting_.empty()) Director::getInstance()->getScheduler()->unschedule(this, kUploadTimer);
+}
+
+}  // namespace engine

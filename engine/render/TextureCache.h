@@ -1,0 +1,78 @@
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+class Image;
+
+// The process-wide textures, keyed by resolved file path (or by the key an image was added
+// under). Loads are synchronous, or asynchronous: decoded on a worker thread, uploaded on the
+// main thread by a director timer, then handed to a callback there. A missing or broken file
+// gives a null texture and one log line.
+class TextureCache {
+ public:
+  using Callback = std::function<void(Texture2D*)>;
+
+  static TextureCache& instance();
+  TextureCache() = default;
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // The cached texture for the file (looked up through FileUtils), loading it if needed.
+  Texture2D* addImage(const std::string& path);
+  // Calls back on the main thread once the texture is ready (null on failure); right away when
+  // it is already cached. Requests for one file share a single decode.
+  void addImageAsync(const std::string& path, Callback callback);
+  // Uploads the image and keeps the texture under `key`; an existing one for the key is returned.
+  Texture2D* addImage(const Image* image, const std::string& key);
+
+  // By key, or by a path as given to addImage.
+  Texture2D* textureForKey(const std::string& key) const;
+  void removeTextureForKey(const std::string& key);
+  void removeTexture(const Texture2D* texture);
+  // Drops the textures that nobody but the cache holds.
+  void removeUnusedTextures();
+  void removeAllTextures();
+  size_t textureCount() const { return textures_.size(); }
+
+  // Asynchronous loads whose callbacks have not run yet.
+  size_t pendingAsyncLoads() const { return waiting_.size(); }
+  // Uploads what the worker finished and runs its callbacks; the director's scheduler calls it
+  // every frame while loads are pending.
+  void uploadFinishedLoads();
+
+ private:
+  struct Decoded {
+    std::string key;
+    Image* image;  // owned; null when decoding failed
+  };
+
+  std::string resolve(const std::string& path) const;
+  void startWorker();
+  void workerLoop();
+  void scheduleUploads();
+
+  std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+  // Main thread only: callbacks waiting for each key's decode.
+  std::unordered_map<std::string, std::vector<Callback>> waiting_;
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::string> requests_;  // resolved paths for the worker
+  std::vector<Decoded> finished_;
+  bool stopping_ = false;
+  std::thread worker_;
+};
+
+}  // namespace engine

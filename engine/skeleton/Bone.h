@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/core/Geometry.h"
+#include "engine/skeleton/SkeletonData.h"
+
+namespace engine {
+
+// A posed bone: the local pose animations write, and the world transform computed from it.
+// World: x' = a·x + b·y + worldX, y' = c·x + d·y + worldY (skeleton space, y up).
+struct Bone {
+  explicit Bone(const BoneData& boneData) : data(&boneData) { setToSetupPose(); }
+
+  void setToSetupPose();
+  // `parent` is null for a root, which is placed by the skeleton's own position and scale.
+  void updateWorldTransform(const Bone* parent, float skeletonX, float skeletonY,
+                            float skeletonScaleX, float skeletonScaleY);
+
+  Vec2 localToWorld(Vec2 p) const { return {a * p.x + b * p.y + worldX, c * p.x + d * p.y + worldY}; }
+  // World rotation of the bone's x axis, degrees counter-clockwise.
+  float getWorldRotationX() const;
+  float getWorldScaleX() const;
+  float getWorldScaleY() const;
+
+  const BoneData* data;
+  float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, shearX = 0, shearY = 0;
+  float a = 1, b = 0, c = 0, d = 1, worldX = 0, worldY = 0;
+};
+
+}  // namespace engine

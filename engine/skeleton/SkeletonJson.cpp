@@ -1,0 +1,542 @@
+#include "engine/skeleton/SkeletonJson.h"
+
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kTag = "SkeletonJson";
+using Value = rapidjson::Value;
+
+const Value* member(const Value& object, const char* key) {
+  if (!object.IsObject()) return nullptr;
+  auto it = object.FindMember(key);
+  return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+float getFloat(const Value& object, const char* key, float fallback) {
+  const Value* value = member(object, key);
+  if (!value || !value->IsNumber()) return fallback;
+  double number = value->GetDouble();
+  return static_cast<float>(std::clamp(number, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+}
+
+int getInt(const Value& object, const char* key, int fallback) {
+  const Value* value = member(object, key);
+  if (!value || !value->IsNumber()) return fallback;
+  if (value->IsInt()) return value->GetInt();
+  double number = value->GetDouble();
+  return static_cast<int>(std::clamp(number, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+bool getBool(const Value& object, const char* key, bool fallback) {
+  const Value* value = member(object, key);
+  return value && value->IsBool() ? value->GetBool() : fallback;
+}
+
+// Null stays distinct from absent: attachment keys use null to clear a slot.
+const char* getString(const Value& object, const char* key, const char* fallback) {
+  const Value* value = member(object, key);
+  return value && value->IsString() ? value->GetString() : fallback;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "rrggbbaa" or "rrggbb".
+Color4F parseColor(const char* text, Color4F fallback) {
+  if (!text) return fallback;
+  size_t length = std::char_traits<char>::length(text);
+  if (length != 6 && length != 8) return fallback;
+  float channels[4] = {1, 1, 1, 1};
+  for (size_t i = 0; i < length / 2; ++i) {
+    int high = hexDigit(text[2 * i]), low = hexDigit(text[2 * i + 1]);
+    if (high < 0 || low < 0) return fallback;
+    channels[i] = static_cast<float>(high * 16 + low) / 255.0f;
+  }
+  return {channels[0], channels[1], channels[2], channels[3]};
+}
+
+Color4F getColor(const Value& object, const char* key, Color4F fallback) {
+  return parseColor(getString(object, key, nullptr), fallback);
+}
+
+TransformMode parseTransformMode(const Value& bone) {
+  if (const char* mode = getString(bone, "transform", nullptr)) {
+    std::string_view m = mode;
+    if (m == "onlyTranslation") return TransformMode::OnlyTranslation;
+    if (m == "noRotationOrReflection") return TransformMode::NoRotationOrReflection;
+    if (m == "noScale") return TransformMode::NoScale;
+    if (m == "noScaleOrReflection") return TransformMode::NoScaleOrReflection;
+    return TransformMode::Normal;
+  }
+  // Exports before transform modes had two switches.
+  bool rotation = getBool(bone, "inheritRotation", true), scale = getBool(bone, "inheritScale", true);
+  if (!rotation && !scale) return TransformMode::OnlyTranslation;
+  if (!rotation) return TransformMode::NoRotationOrReflection;
+  if (!scale) return TransformMode::NoScale;
+  return TransformMode::Normal;
+}
+
+BlendMode parseBlendMode(const char* name) {
+  std::string_view b = name ? name : "";
+  if (b == "additive") return BlendMode::Additive;
+  if (b == "multiply") return BlendMode::Multiply;
+  if (b == "screen") return BlendMode::Screen;
+  return BlendMode::Normal;
+}
+
+// Curves: "stepped", "linear", [cx1, cy1, cx2, cy2] (3.5–3.7), or 3.8's number cx1 with
+// "c2", "c3", "c4".
+void readCurve(const Value& key, KeyCurves& curves) {
+  const Value* curve = member(key, "curve");
+  if (!curve) {
+    curves.addLinear();
+  } else if (curve->IsString()) {
+    if (std::string_view(curve->GetString()) == "stepped") curves.addStepped();
+    else curves.addLinear();
+  } else if (curve->IsNumber()) {
+    float cx1 = getFloat(key, "curve", 0);
+    curves.addBezier(cx1, getFloat(key, "c2", 0), getFloat(key, "c3", 1), getFloat(key, "c4", 1));
+  } else if (curve->IsArray() && curve->Size() == 4 && (*curve)[0].IsNumber() &&
+             (*curve)[1].IsNumber() && (*curve)[2].IsNumber() && (*curve)[3].IsNumber()) {
+    curves.addBezier((*curve)[0].GetFloat(), (*curve)[1].GetFloat(), (*curve)[2].GetFloat(),
+                     (*curve)[3].GetFloat());
+  } else {
+    curves.addLinear();
+  }
+}
+
+// Key times, made non-decreasing so that look-ups by time stay sound on a damaged file.
+float keyTime(const Value& key, float& previous) {
+  float time = getFloat(key, "time", 0);
+  if (!(time >= previous)) time = previous;
+  previous = time;
+  return time;
+}
+
+// Reads `Width` numbers per key from the named fields, each with its default and factor.
+template <typename T, int Width>
+std::unique_ptr<Timeline> readCurveKeys(std::unique_ptr<T> timeline, const Value& keys,
+                                        const char* const (&names)[Width], const float (&defaults)[Width],
+                                        float factor) {
+  float previous = 0;
+  for (const Value& key : keys.GetArray()) {
+    float values[Width];
+    for (int i = 0; i < Width; ++i) values[i] = getFloat(key, names[i], defaults[i]) * factor;
+    timeline->addKey(keyTime(key, previous), values);
+    readCurve(key, timeline->curves());
+  }
+  return timeline;
+}
+
+}  // namespace
+
+RefPtr<SkeletonData> SkeletonJson::read(std::string_view json, Atlas* atlas, float scale) {
+  rapidjson::Document document;
+  // Iterative parsing: deeply nested input cannot exhaust the stack.
+  document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
+  if (document.HasParseError()) {
+    QZ_LOGE(kTag, "malformed JSON at offset %zu: %s", document.GetErrorOffset(),
+            rapidjson::GetParseError_En(document.GetParseError()));
+    return nullptr;
+  }
+  if (!document.IsObject()) {
+    QZ_LOGE(kTag, "skeleton JSON is not an object");
+    return nullptr;
+  }
+  RefPtr<SkeletonData> data(new SkeletonData());
+  data->release();  // the RefPtr holds the only reference
+  data->atlas_ = atlas;
+  if (const Value* skeleton = member(document, "skeleton"))
+    data->version_ = getString(*skeleton, "spine", "");
+  SkeletonJson reader(*data, atlas, scale);
+  if (!reader.readBones(document) || !reader.readSlots(document)) return nullptr;
+  reader.readSkins(document);
+  reader.readEvents(document);
+  reader.readAnimations(document);
+  for (const char* unsupported : {"ik", "transform", "path"}) {
+    const Value* constraints = member(document, unsupported);
+    if (constraints && constraints->IsArray() && !constraints->Empty())
+      reader.warnOnce(std::string(unsupported) + " constraints are not supported; ignored");
+  }
+  return data;
+}
+
+void SkeletonJson::warnOnce(const std::string& message) {
+  if (warned_.insert(message).second) QZ_LOGW(kTag, "%s", message.c_str());
+}
+
+bool SkeletonJson::readBones(const Value& root) {
+  const Value* bones = member(root, "bones");
+  if (!bones || !bones->IsArray()) {
+    QZ_LOGE(kTag, "skeleton has no bone list");
+    return false;
+  }
+  for (const Value& map : bones->GetArray()) {
+    const char* name = getString(map, "name", nullptr);
+    if (!name) {
+      QZ_LOGE(kTag, "bone %zu has no name", data_.bones_.size());
+      return false;
+    }
+    BoneData bone;
+    bone.name = name;
+    bone.index = static_cast<int>(data_.bones_.size());
+    if (const Value* parent = member(map, "parent"); parent && !parent->IsNull()) {
+      bone.parent = parent->IsString() ? data_.findBoneIndex(parent->GetString()) : -1;
+      if (bone.parent < 0) {
+        QZ_LOGE(kTag, "bone %s: parent %s is not a bone listed before it", name,
+                parent->IsString() ? parent->GetString() : "?");
+        return false;
+      }
+    }
+    bone.length = getFloat(map, "length", 0) * scale_;
+    bone.x = getFloat(map, "x", 0) * scale_;
+    bone.y = getFloat(map, "y", 0) * scale_;
+    bone.rotation = getFloat(map, "rotation", 0);
+    bone.scaleX = getFloat(map, "scaleX", 1);
+    bone.scaleY = getFloat(map, "scaleY", 1);
+    bone.shearX = getFloat(map, "shearX", 0);
+    bone.shearY = getFloat(map, "shearY", 0);
+    bone.transformMode = parseTransformMode(map);
+    data_.bones_.push_back(std::move(bone));
+  }
+  return true;
+}
+
+bool SkeletonJson::readSlots(const Value& root) {
+  const Value* slots = member(root, "slots");
+  if (!slots) return true;
+  if (!slots->IsArray()) {
+    QZ_LOGE(kTag, "slots is not a list");
+    return false;
+  }
+  for (const Value& map : slots->GetArray()) {
+    const char* name = getString(map, "name", nullptr);
+    const char* boneName = getString(map, "bone", "");
+    int bone = data_.findBoneIndex(boneName);
+    if (!name || bone < 0) {
+      QZ_LOGE(kTag, "slot %s: no name or unknown bone %s", name ? name : "?", boneName);
+      return false;
+    }
+    SlotData slot;
+    slot.name = name;
+    slot.index = static_cast<int>(data_.slots_.size());
+    slot.bone = bone;
+    slot.color = getColor(map, "color", Color4F{});
+    slot.attachmentName = getString(map, "attachment", "");
+    slot.blendMode = parseBlendMode(getString(map, "blend", nullptr));
+    data_.slots_.push_back(std::move(slot));
+  }
+  return true;
+}
+
+void SkeletonJson::readSkins(const Value& root) {
+  const Value* skins = member(root, "skins");
+  if (!skins) return;
+  if (skins->IsObject()) {  // 3.5–3.7: skin name → slots
+    for (const auto& skin : skins->GetObject()) readSkin(skin.name.GetString(), skin.value);
+  } else if (skins->IsArray()) {  // 3.8: [{"name", "attachments"}]
+    for (const Value& skin : skins->GetArray()) {
+      const char* name = getString(skin, "name", nullptr);
+      const Value* attachments = member(skin, "attachments");
+      if (!name) {
+        warnOnce("skin without a name skipped");
+        continue;
+      }
+      if (attachments) readSkin(name, *attachments);
+      else readSkin(name, Value(rapidjson::kObjectType));
+    }
+  }
+  for (const auto& skin : data_.skins_)
+    if (skin->getName() == "default") data_.defaultSkin_ = skin.get();
+}
+
+void SkeletonJson::readSkin(const std::string& name, const Value& slots) {
+  auto skin = std::make_unique<Skin>(name, data_.slots_.size());
+  if (slots.IsObject()) {
+    for (const auto& slot : slots.GetObject()) {
+      int slotIndex = data_.findSlotIndex(slot.name.GetString());
+      if (slotIndex < 0 || !slot.value.IsObject()) {
+        warnOnce("skin " + name + ": unknown slot " + slot.name.GetString() + " skipped");
+        continue;
+      }
+      for (const auto& entry : slot.value.GetObject()) {
+        std::string key = entry.name.GetString();
+        if (auto attachment = readAttachment(key, entry.value))
+          skin->add(slotIndex, std::move(key), std::move(attachment));
+      }
+    }
+  }
+  data_.skins_.push_back(std::move(skin));
+}
+
+std::unique_ptr<Attachment> SkeletonJson::readAttachment(const std::string& key, const Value& map) {
+  if (!map.IsObject()) return nullptr;
+  std::string name = getString(map, "name", key.c_str());
+  std::string_view type = getString(map, "type", "region");
+  if (type == "region") {
+    std::string path = getString(map, "path", name.c_str());
+    const AtlasRegion* region = nullptr;
+    if (atlas_) {
+      region = atlas_->findRegion(path);
+      if (!region) {
+        QZ_LOGE(kTag, "attachment %s: region %s not in the atlas; skipped", name.c_str(), path.c_str());
+        return nullptr;
+      }
+    }
+    RegionAttachment::Placement placement;
+    placement.x = getFloat(map, "x", 0) * scale_;
+    placement.y = getFloat(map, "y", 0) * scale_;
+    placement.rotation = getFloat(map, "rotation", 0);
+    placement.scaleX = getFloat(map, "scaleX", 1);
+    placement.scaleY = getFloat(map, "scaleY", 1);
+    placement.width = getFloat(map, "width", 32) * scale_;
+    placement.height = getFloat(map, "height", 32) * scale_;
+    return std::make_unique<RegionAttachment>(std::move(name), std::move(path), placement,
+                                              getColor(map, "color", Color4F{}), region);
+  }
+  if (type == "boundingbox") {
+    const Value* list = member(map, "vertices");
+    int count = getInt(map, "vertexCount", 0);
+    if (!list || !list->IsArray() || count <= 0 || static_cast<size_t>(count) > list->Size()) {
+      warnOnce("bounding box " + name + " has bad vertices; skipped");
+      return nullptr;
+    }
+    std::vector<float> numbers;
+    for (const Value& number : list->GetArray()) {
+      if (!number.IsNumber()) {
+        warnOnce("bounding box " + name + " has bad vertices; skipped");
+        return nullptr;
+      }
+      numbers.push_back(number.GetFloat());
+    }
+    if (numbers.size() == 2 * static_cast<size_t>(count)) {
+      for (float& n : numbers) n *= scale_;
+      return std::make_unique<BoundingBoxAttachment>(std::move(name), count, std::move(numbers),
+                                                     std::vector<int>());
+    }
+    // Weighted: per vertex a bone count, then (bone, x, y, weight) for each bone.
+    std::vector<float> weighted;
+    std::vector<int> bones;
+    size_t i = 0;
+    const float boneLimit = static_cast<float>(data_.bones_.size());
+    bool valid = true;
+    for (int v = 0; v < count && valid; ++v) {
+      float boneCount = i < numbers.size() ? numbers[i++] : 0;
+      valid = boneCount >= 1 && boneCount <= static_cast<float>(numbers.size() - i) / 4;
+      if (!valid) break;
+      bones.push_back(static_cast<int>(boneCount));
+      for (int k = bones.back(); k > 0 && valid; --k, i += 4) {
+        valid = numbers[i] >= 0 && numbers[i] < boneLimit;
+        if (!valid) break;  // before the cast: the number may be anything
+        bones.push_back(static_cast<int>(numbers[i]));
+        weighted.insert(weighted.end(), {numbers[i + 1] * scale_, numbers[i + 2] * scale_, numbers[i + 3]});
+      }
+    }
+    if (!valid || i != numbers.size()) {
+      warnOnce("bounding box " + name + " has bad vertices; skipped");
+      return nullptr;
+    }
+    return std::make_unique<BoundingBoxAttachment>(std::move(name), count, std::move(weighted), std::move(bones));
+  }
+  warnOnce("attachments of type " + std::string(type) + " are not supported; skipped");
+  return nullptr;
+}
+
+void SkeletonJson::readEvents(const Value& root) {
+  const Value* events = member(root, "events");
+  if (!events || !events->IsObject()) return;
+  for (const auto& entry : events->GetObject()) {
+    EventData event;
+    event.name = entry.name.GetString();
+    event.intValue = getInt(entry.value, "int", 0);
+    event.floatValue = getFloat(entry.value, "float", 0);
+    event.stringValue = getString(entry.value, "string", "");
+    data_.events_.push_back(std::move(event));
+  }
+}
+
+void SkeletonJson::readAnimations(const Value& root) {
+  const Value* animations = member(root, "animations");
+  if (!animations || !animations->IsObject()) return;
+  for (const auto& entry : animations->GetObject()) {
+    animation_ = entry.name.GetString();
+    if (auto animation = readAnimation(animation_, entry.value))
+      data_.animations_.push_back(std::move(animation));
+  }
+}
+
+std::unique_ptr<Animation> SkeletonJson::readAnimation(const std::string& name, const Value& map) {
+  if (!map.IsObject()) {
+    warnOnce("animation " + name + " is not an object; skipped");
+    return nullptr;
+  }
+  std::vector<std::unique_ptr<Timeline>> timelines;
+  std::vector<Event> events;
+  for (const auto& part : map.GetObject()) {
+    std::string_view kind = part.name.GetString();
+    if (kind == "bones") {
+      readBoneTimelines(part.value, timelines);
+    } else if (kind == "slots") {
+      readSlotTimelines(part.value, timelines);
+    } else if (kind == "drawOrder" || kind == "draworder") {
+      if (auto timeline = readDrawOrder(part.value)) timelines.push_back(std::move(timeline));
+    } else if (kind == "events") {
+      readEventKeys(part.value, events);
+    } else {
+      warnOnce(std::string(kind) + " timelines are not supported; ignored");
+    }
+  }
+  float duration = 0;
+  for (const auto& timeline : timelines) duration = std::max(duration, timeline->getDuration());
+  std::stable_sort(events.begin(), events.end(),
+                   [](const Event& x, const Event& y) { return x.time < y.time; });
+  if (!events.empty()) duration = std::max(duration, events.back().time);
+  return std::make_unique<Animation>(name, std::move(timelines), std::move(events), duration);
+}
+
+void SkeletonJson::readBoneTimelines(const Value& bones, std::vector<std::unique_ptr<Timeline>>& out) {
+  if (!bones.IsObject()) return;
+  for (const auto& bone : bones.GetObject()) {
+    int index = data_.findBoneIndex(bone.name.GetString());
+    if (index < 0 || !bone.value.IsObject()) {
+      warnOnce("animation " + animation_ + ": unknown bone " + bone.name.GetString() + " skipped");
+      continue;
+    }
+    for (const auto& timeline : bone.value.GetObject()) {
+      std::string_view kind = timeline.name.GetString();
+      const Value& keys = timeline.value;
+      if (!keys.IsArray() || keys.Empty()) continue;
+      if (kind == "rotate") {
+        // 3.x names the number "angle"; later exports call it "value".
+        auto rotate = std::make_unique<RotateTimeline>(index);
+        float previous = 0;
+        for (const Value& key : keys.GetArray()) {
+          float angle = getFloat(key, member(key, "angle") ? "angle" : "value", 0);
+          rotate->addKey(keyTime(key, previous), angle);
+          readCurve(key, rotate->curves());
+        }
+        out.push_back(std::move(rotate));
+      } else if (kind == "translate") {
+        out.push_back(readCurveKeys(std::make_unique<TranslateTimeline>(index), keys, {"x", "y"}, {0, 0}, scale_));
+      } else if (kind == "scale") {
+        out.push_back(readCurveKeys(std::make_unique<ScaleTimeline>(index), keys, {"x", "y"}, {1, 1}, 1));
+      } else if (kind == "shear") {
+        out.push_back(readCurveKeys(std::make_unique<ShearTimeline>(index), keys, {"x", "y"}, {0, 0}, 1));
+      } else {
+        warnOnce("bone timelines of kind " + std::string(kind) + " are not supported; ignored");
+      }
+    }
+  }
+}
+
+void SkeletonJson::readSlotTimelines(const Value& slots, std::vector<std::unique_ptr<Timeline>>& out) {
+  if (!slots.IsObject()) return;
+  for (const auto& slot : slots.GetObject()) {
+    int index = data_.findSlotIndex(slot.name.GetString());
+    if (index < 0 || !slot.value.IsObject()) {
+      warnOnce("animation " + animation_ + ": unknown slot " + slot.name.GetString() + " skipped");
+      continue;
+    }
+    for (const auto& timeline : slot.value.GetObject()) {
+      std::string_view kind = timeline.name.GetString();
+      const Value& keys = timeline.value;
+      if (!keys.IsArray() || keys.Empty()) continue;
+      float previous = 0;
+      if (kind == "attachment") {
+        auto attachment = std::make_unique<AttachmentTimeline>(index);
+        for (const Value& key : keys.GetArray())
+          attachment->addKey(keyTime(key, previous), getString(key, "name", ""));
+        out.push_back(std::move(attachment));
+      } else if (kind == "color" || kind == "twoColor") {
+        // Two-colour keys tint with "light"; the dark colour is not supported.
+        const char* field = kind == "color" ? "color" : "light";
+        auto color = std::make_unique<ColorTimeline>(index);
+        for (const Value& key : keys.GetArray()) {
+          Color4F c = getColor(key, field, Color4F{});
+          color->addKey(keyTime(key, previous), {c.r, c.g, c.b, c.a});
+          readCurve(key, color->curves());
+        }
+        out.push_back(std::move(color));
+      } else {
+        warnOnce("slot timelines of kind " + std::string(kind) + " are not supported; ignored");
+      }
+    }
+  }
+}
+
+std::unique_ptr<Timeline> SkeletonJson::readDrawOrder(const Value& keys) {
+  if (!keys.IsArray() || keys.Empty()) return nullptr;
+  const int slotCount = static_cast<int>(data_.slots_.size());
+  auto timeline = std::make_unique<DrawOrderTimeline>();
+  float previous = 0;
+  for (const Value& key : keys.GetArray()) {
+    float time = keyTime(key, previous);
+    const Value* offsets = member(key, "offsets");
+    if (!offsets || !offsets->IsArray() || offsets->Empty()) {
+      timeline->addKey(time, {});
+      continue;
+    }
+    // Each listed slot moves by its offset from where it would be; the others keep their
+    // relative order in the remaining places.
+    std::vector<std::pair<int, int>> moves;
+    bool valid = true;
+    for (const Value& offset : offsets->GetArray()) {
+      int slot = data_.findSlotIndex(getString(offset, "slot", ""));
+      if (slot < 0) valid = false;
+      moves.emplace_back(slot, getInt(offset, "offset", 0));
+    }
+    std::sort(moves.begin(), moves.end());
+    std::vector<int> order(slotCount, -1), unchanged;
+    int original = 0;
+    for (auto [slot, offset] : moves) {
+      if (!valid || slot < original) { valid = false; break; }
+      while (original < slot) unchanged.push_back(original++);
+      long place = static_cast<long>(original) + offset;
+      if (place < 0 || place >= slotCount || order[place] != -1) { valid = false; break; }
+      order[place] = original++;
+    }
+    while (valid && original < slotCount) unchanged.push_back(original++);
+    for (int i = slotCount - 1; valid && i >= 0; --i) {
+      if (order[i] != -1) continue;
+      if (unchanged.empty()) { valid = false; break; }
+      order[i] = unchanged.back();
+      unchanged.pop_back();
+    }
+    if (!valid) {
+      warnOnce("animation " + animation_ + ": bad draw order key skipped");
+      continue;
+    }
+    timeline->addKey(time, std::move(order));
+  }
+  if (timeline->getKeyCount() == 0) return nullptr;
+  return timeline;
+}
+
+void SkeletonJson::readEventKeys(const Value& keys, std::vector<Event>& out) {
+  if (!keys.IsArray()) return;
+  for (const Value& key : keys.GetArray()) {
+    const char* name = getString(key, "name", "");
+    const EventData* data = data_.findEvent(name);
+    if (!data) {
+      warnOnce("animation " + animation_ + ": unknown event " + name + " skipped");
+      continue;
+    }
+    out.push_back({data, std::max(0.0f, getFloat(key, "time", 0)), getInt(key, "int", data->intValue),
+                   getFloat(key, "float", data->floatValue), getString(key, "string", data->stringValue.c_str())});
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,196 @@
+#include "engine/skeleton/node/SkeletonNode.h"
+
+#include <algorithm>
+
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/skeleton/node/AtlasTextures.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kTag = "SkeletonNode";
+
+// The four Spine blend modes for premultiplied colour.
+BlendFunc blendFor(BlendMode mode) {
+  switch (mode) {
+    case BlendMode::Additive: return {GL_ONE, GL_ONE};
+    case BlendMode::Multiply: return {GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA};
+    case BlendMode::Screen: return {GL_ONE, GL_ONE_MINUS_SRC_COLOR};
+    case BlendMode::Normal: break;
+  }
+  return BlendFunc::normal();
+}
+
+uint8_t toByte(float unit) { return static_cast<uint8_t>(std::clamp(unit, 0.0f, 1.0f) * 255 + 0.5f); }
+
+std::string resolve(const std::string& path, const char* what) {
+  std::string full = FileUtils::instance().fullPathForFilename(path);
+  if (full.empty()) QZ_LOGE(kTag, "no %s file %s", what, path.c_str());
+  return full;
+}
+
+}  // namespace
+
+SkeletonNode* SkeletonNode::createWithFile(const std::string& jsonPath, const std::string& atlasPath,
+                                           float scale) {
+  return createAutoreleasedWith<SkeletonNode>(
+      static_cast<bool (SkeletonNode::*)(const std::string&, const std::string&, float)>(
+          &SkeletonNode::initWithFile),
+      jsonPath, atlasPath, scale);
+}
+
+SkeletonNode* SkeletonNode::createWithFile(const std::string& jsonPath, Atlas* atlas, float scale) {
+  return createAutoreleasedWith<SkeletonNode>(
+      static_cast<bool (SkeletonNode::*)(const std::string&, Atlas*, float)>(&SkeletonNode::initWithFile),
+      jsonPath, atlas, scale);
+}
+
+SkeletonNode* SkeletonNode::createWithData(SkeletonData* data) {
+  return createAutoreleasedWith<SkeletonNode>(&SkeletonNode::initWithData, data);
+}
+
+RefPtr<Atlas> SkeletonNode::loadAtlas(const std::string& atlasPath) {
+  std::string full = resolve(atlasPath, "atlas");
+  return full.empty() ? nullptr : Atlas::loadFile(full, atlasPageTextureHook());
+}
+
+RefPtr<SkeletonData> SkeletonNode::loadSkeletonData(const std::string& jsonPath, Atlas* atlas, float scale) {
+  std::string full = resolve(jsonPath, "skeleton");
+  return full.empty() ? nullptr : SkeletonData::loadFile(full, atlas, scale);
+}
+
+bool SkeletonNode::initWithFile(const std::string& jsonPath, const std::string& atlasPath, float scale) {
+  RefPtr<Atlas> atlas = loadAtlas(atlasPath);
+  return atlas && initWithFile(jsonPath, atlas, scale);
+}
+
+bool SkeletonNode::initWithFile(const std::string& jsonPath, Atlas* atlas, float scale) {
+  RefPtr<SkeletonData> data = loadSkeletonData(jsonPath, atlas, scale);
+  return data && initWithData(data);
+}
+
+bool SkeletonNode::initWithData(SkeletonData* data) {
+  if (!data) {
+    QZ_LOGE(kTag, "no skeleton data");
+    return false;
+  }
+  data_ = data;
+  skeleton_ = std::make_unique<Skeleton>(data);
+  state_ = std::make_unique<AnimationState>(data);
+  state_->setListener([this](TrackEntry& entry, AnimationEventType type, const Event* event) {
+    onAnimationEvent(entry, type, event);
+  });
+  quads_.reserve(data->getSlots().size());
+  skeleton_->updateWorldTransform();
+  setContentSize(getSkeletonBounds().size);
+  return true;
+}
+
+// --- animation
+
+TrackEntry* SkeletonNode::setAnimation(int track, std::string_view name, bool loop) {
+  return state_->setAnimation(track, name, loop);
+}
+
+TrackEntry* SkeletonNode::addAnimation(int track, std::string_view name, bool loop, float delay) {
+  return state_->addAnimation(track, name, loop, delay);
+}
+
+bool SkeletonNode::setTrackListener(int track, AnimationListener listener) {
+  if (track < 0 || track >= AnimationState::kMaxTracks) {
+    QZ_LOGE(kTag, "track %d out of range", track);
+    return false;
+  }
+  if (static_cast<size_t>(track) >= trackListeners_.size()) trackListeners_.resize(track + 1);
+  trackListeners_[track] = std::move(listener);
+  return true;
+}
+
+void SkeletonNode::onAnimationEvent(TrackEntry& entry, AnimationEventType type, const Event* event) {
+  size_t track = static_cast<size_t>(entry.getTrackIndex());
+  if (track < trackListeners_.size() && trackListeners_[track]) trackListeners_[track](entry, type, event);
+  if (listener_) listener_(entry, type, event);
+}
+
+// --- pose
+
+void SkeletonNode::setToSetupPose() {
+  skeleton_->setToSetupPose();
+  skeleton_->updateWorldTransform();
+}
+
+void SkeletonNode::setBonesToSetupPose() {
+  skeleton_->setBonesToSetupPose();
+  skeleton_->updateWorldTransform();
+}
+
+void SkeletonNode::setSlotsToSetupPose() { skeleton_->setSlotsToSetupPose(); }
+
+bool SkeletonNode::setSkin(std::string_view name) { return skeleton_->setSkin(name); }
+
+bool SkeletonNode::setAttachment(std::string_view slotName, std::string_view attachmentName) {
+  return skeleton_->setAttachment(slotName, attachmentName);
+}
+
+void SkeletonNode::setFlipX(bool flip) {
+  flipX_ = flip;
+  applyFlip();
+}
+
+void SkeletonNode::setFlipY(bool flip) {
+  flipY_ = flip;
+  applyFlip();
+}
+
+void SkeletonNode::applyFlip() {
+  skeleton_->setScale(flipX_ ? -1 : 1, flipY_ ? -1 : 1);
+  skeleton_->updateWorldTransform();
+}
+
+// --- node
+
+void SkeletonNode::onEnter() {
+  Node::onEnter();
+  scheduleUpdate();  // again after a cleanup unscheduled it
+}
+
+void SkeletonNode::update(float dt) {
+  // A listener may take the node out of the tree; it stays alive until the frame is posed.
+  retain();
+  state_->update(dt);
+  state_->apply(*skeleton_);
+  skeleton_->updateWorldTransform();
+  release();
+}
+
+void SkeletonNode::draw(Renderer* renderer, const AffineTransform& m) {
+  if (!renderer || !skeleton_ || displayedOpacity_ == 0) return;
+  skeleton_->collectRegionQuads(quads_);
+  const float tintR = displayedColor_.r / 255.f, tintG = displayedColor_.g / 255.f,
+              tintB = displayedColor_.b / 255.f, opacity = displayedOpacity_ / 255.f;
+  // Pages are fixed for the length of a draw, so the last look-up is reused while it matches.
+  const AtlasPage* page = nullptr;
+  const Texture2D* texture = nullptr;
+  for (const RegionQuad& quad : quads_) {
+    if (quad.page != page) {
+      page = quad.page;
+      texture = page ? dynamic_cast<const Texture2D*>(page->texture.get()) : nullptr;
+    }
+    float alpha = quad.color.a * opacity;
+    if (!texture || alpha <= 0) continue;  // premultiplied: no alpha means no effect in every mode
+    Color4B colour{toByte(quad.color.r * tintR * alpha), toByte(quad.color.g * tintG * alpha),
+                   toByte(quad.color.b * tintB * alpha), toByte(alpha)};
+    Vertex* v = renderer->reserveQuads(texture, blendFor(quad.blendMode), nullptr, 1);
+    static constexpr int kCorner[4] = {0, 1, 3, 2};  // region bl, br, tr, tl -> batch bl, br, tl, tr
+    for (int i = 0; i < 4; ++i) {
+      const int k = kCorner[i];
+      v[i].position = m.apply(quad.vertices[k]);
+      v[i].color = colour;
+      v[i].texCoord = {quad.uvs[k].x, quad.uvs[k].y};
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+// The pet selection scene, as the title scene opens it.
+engine::Scene* createChoosePetScene();

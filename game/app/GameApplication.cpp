@@ -1,0 +1,114 @@
+#include "game/app/GameApplication.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
+#include "game/app/Common.h"
+#include "game/app/TitleRoute.h"
+#include "game/framework/QXButton.h"
+#include "game/framework/QXUtils.h"
+
+float TO_SCALE_WIDTH = 1.0f;
+float TO_SCALE_HEIGHT = 1.0f;
+
+namespace {
+constexpr const char* kRatingMessage = "If you like this game please rate it to keep free updates coming. Thanks!";
+}
+
+// --- SessionTimer
+
+SessionTimer::~SessionTimer() { engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
+
+void SessionTimer::sessionStart() {
+  engine::Director::getInstance()->getScheduler()->schedule([this](float dt) { onSessionStartTimer(dt); }, this,
+                                                            "start", 0, 0, 2.0f);
+}
+
+void SessionTimer::sessionResume() {
+  engine::Director::getInstance()->getScheduler()->schedule([this](float dt) { onSessionResumeTimer(dt); }, this,
+                                                            "resume", 0, 0, 2.0f);
+}
+
+void SessionTimer::onSessionStartTimer(float) { runStartTasks(); }
+void SessionTimer::onSessionResumeTimer(float) { runStartTasks(); }
+
+void SessionTimer::runStartTasks() {
+  QXUtils::updateMoreGameData("", true, GameApplication::kServiceKey);
+  QXUtils::checkRatingOnStartup("", kRatingMessage, GameApplication::kStoreLink, false);
+}
+
+// --- GameApplication
+
+GameApplication::GameApplication() : timer_(engine::createAutoreleased<SessionTimer>()) {}
+
+GameApplication::~GameApplication() {
+  engine::AudioEngine& audio = engine::AudioEngine::instance();
+  audio.stopAllEffects();
+  audio.stopMusic();
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+  engine::Director* director = engine::Director::getInstance();
+  director->getView().setDesignResolution({1024, 768});  // fill the screen, keep the aspect, crop
+  engine::Size visible = director->getVisibleSize();
+  TO_SCALE_WIDTH = visible.width * 0.0009765625f;
+  TO_SCALE_HEIGHT = visible.height / 768.0f;
+  director->setAnimationInterval(1.0f / 60);
+  director->runWithScene(Splash::scene());
+  timer_->sessionStart();
+  Common::loadEffect();
+  QXButton::setClickEffectDefault(1);
+  return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+  engine::Director* director = engine::Director::getInstance();
+  director->stopAnimation();
+  director->pause();
+  QXUtils::pauseMusic();
+  backgroundTime_ = QXUtils::millisecond();
+  engine::NotificationCenter::instance().postNotification("pausegame");
+}
+
+void GameApplication::applicationWillEnterForeground() {
+  engine::Director* director = engine::Director::getInstance();
+  director->resume();
+  director->startAnimation();
+  QXUtils::resumeMusic();
+  if (QXUtils::millisecond() - backgroundTime_ >= kSessionResumeMillis) {
+    timer_->sessionResume();
+  } else {
+    QZ_LOGD("QXUtils", "%s: %s %d", "applicationWillEnterForeground", "session resume less than:",
+            static_cast<int>(kSessionResumeMillis));
+  }
+}
+
+// --- Splash
+
+engine::Scene* Splash::scene() {
+  return engine::Scene::createWith(Splash::create(), "Splash");
+}
+
+Splash* Splash::create() { return engine::createAutoreleased<Splash>(); }
+
+bool Splash::init() {
+  if (!Layer::init()) return false;
+  createdAt_ = QXUtils::millisecond();
+  return true;
+}
+
+void Splash::onEnterTransitionDidFinish() {
+  Layer::onEnterTransitionDidFinish();
+  next_ = createTitleScene();
+  int64_t remaining = createdAt_ + kMinimumMillis - QXUtils::millisecond();
+  if (remaining > 0) scheduleOnce(&Splash::onGotoNextSceneTimer, static_cast<float>(remaining) / 1000.0f);
+  else onGotoNextSceneTimer(0);
+}
+
+void Splash::onGotoNextSceneTimer(float) {
+  if (!next_) return;
+  engine::Director::getInstance()->replaceScene(next_);
+  QXUtils::callaction_void(14, "");
+  next_.reset();
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Application.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Ref.h"
+
+// Every screen is laid out for 1024 × 768 and scaled by these: visible width ÷ 1024 and visible
+// height ÷ 768, set once at start-up.
+extern float TO_SCALE_WIDTH;
+extern float TO_SCALE_HEIGHT;
+
+// Runs the delayed start tasks (other-games catalogue, rating prompt) 2 s after start-up and after
+// long absences.
+class SessionTimer : public engine::Ref {
+ public:
+  bool init() { return true; }
+  ~SessionTimer() override;
+  void sessionStart();
+  void sessionResume();
+  void onSessionStartTimer(float dt);
+  void onSessionResumeTimer(float dt);
+
+ private:
+  void runStartTasks();
+};
+
+class GameApplication : public engine::Application {
+ public:
+  GameApplication();
+  ~GameApplication() override;
+
+  bool applicationDidFinishLaunching() override;
+  void applicationDidEnterBackground() override;
+  void applicationWillEnterForeground() override;
+
+  // The host's catalogue service and the store page; configuration, not secrets.
+  static constexpr const char* kServiceKey = "quibbet-zevuz";
+  static constexpr const char* kStoreLink = "market://details?id=qx.quibbetzevuz";
+  static constexpr int64_t kSessionResumeMillis = 30000;
+
+ private:
+  engine::RefPtr<SessionTimer> timer_;
+  int64_t backgroundTime_ = 0;
+};
+
+// The first scene: shows nothing and hands over to the title scene no earlier than 3 s after it
+// was created.
+class Splash : public engine::Layer {
+ public:
+  static engine::Scene* scene();
+  static Splash* create();
+  bool init();
+  void onEnterTransitionDidFinish() override;
+  void onGotoNextSceneTimer(float dt);
+
+  static constexpr int64_t kMinimumMillis = 3000;
+
+ private:
+  int64_t createdAt_ = 0;
+  engine::RefPtr<engine::Scene> next_;
+};

@@ -1,0 +1,47 @@
+#include "game/app/GameManager.h"
+
+#include "engine/core/Settings.h"
+
+namespace {
+const char* const kModelNames[] = {"Vodod", "Kuby", "Buck", "Cara", "Yomi", "Rorer"};
+}
+
+GameManager* GameManager::sharedGameManager() {
+  static GameManager* manager = engine::createAutoreleased<GameManager>();
+  static bool retained = (manager->retain(), true);  // lives until the process ends
+  (void)retained;
+  return manager;
+}
+
+std::string GameManager::modelName(int number) {
+  if (number < 1 || number > 6) return "";
+  return kModelNames[number - 1];
+}
+
+void GameManager::cureThisDogDone(const std::string& name) {
+  engine::Settings::instance().setBool(name, true);
+  engine::Settings::instance().flush();
+}
+
+bool GameManager::isThisDogCureDone(const std::string& name) const {
+  return engine::Settings::instance().getBool(name, false);
+}
+
+void GameManager::cleanThisDogDone(const std::string& name) {
+  engine::Settings::instance().setBool("isClean" + name, true);
+}
+
+bool GameManager::isThisDogCleanDone(const std::string& name) const {
+  return engine::Settings::instance().getBool("isClean" + name, false);
+}
+
+void GameManager::storeDog(const std::string&, PetModel*) {}
+PetModel* GameManager::restoreDog(const std::string&) const { return nullptr; }
+
+void GameManager::resetForTesting() {
+  jumpType_ = JumpNone;
+  modelNo_ = 2;
+  firstIntoBookroom_ = true;
+  homeOrigin = {};
+  currentRoom = 0;
+}

@@ -1,0 +1,82 @@
+#include "game/app/SceneRouter.h"
+
+#include <map>
+
+#include "engine/core/Log.h"
+#include "game/app/ChoosePetRoute.h"
+#include "game/app/TitleRoute.h"
+
+namespace {
+
+constexpr int kRoomBathroom = 0;
+constexpr int kRoomBookRoom = 5;
+constexpr int kFirstModel = 1;
+constexpr int kLastModel = 6;
+
+using Registry = std::map<Destination, SceneRouter::Factory>;
+
+// Each activity's scene adds its line here once it lands.
+void registerShippedDestinations(Registry& registry) {
+  registry[Destination::Title] = [](int) { return createTitleScene(); };
+  registry[Destination::ChoosePet] = [](int) { return createChoosePetScene(); };
+}
+
+Registry& registry() {
+  static Registry destinations = [] {
+    Registry shipped;
+    registerShippedDestinations(shipped);
+    return shipped;
+  }();
+  return destinations;
+}
+
+}  // namespace
+
+Route SceneRouter::routeFor(JumpType type, int modelNo) {
+  switch (type) {
+    case JumpRescue:
+    case JumpBookRoomRescue:
+      if (modelNo < kFirstModel || modelNo > kLastModel) return {Destination::None, 0, EffectSet::Rescue};
+      return {Destination::Rescue, modelNo, EffectSet::Rescue};
+    case JumpHome:
+      return {Destination::Home, kRoomBathroom, EffectSet::Home};
+    case JumpBookRoom:
+      return {Destination::Home, kRoomBookRoom, EffectSet::Home};
+    case JumpHomeAfterCure:
+      return {Destination::Home, kRoomBathroom, EffectSet::HomeAfterCure};
+    case JumpClinic:
+    case JumpBookRoomCure:
+      return {Destination::Clinic, 0, EffectSet::Clinic};
+    case JumpWelcome:
+      return {Destination::Title, 0, EffectSet::None};
+    case JumpChoosePet:
+      return {Destination::ChoosePet, 0, EffectSet::None};
+    case JumpNone:
+      break;
+  }
+  return {};
+}
+
+void SceneRouter::registerDestination(Destination destination, Factory factory) {
+  if (factory)
+    registry()[destination] = std::move(factory);
+  else
+    registry().erase(destination);
+}
+
+bool SceneRouter::hasDestination(Destination destination) { return registry().count(destination) > 0; }
+
+engine::Scene* SceneRouter::createScene(const Route& route) {
+  if (route.destination == Destination::None) return nullptr;
+  auto found = registry().find(route.destination);
+  if (found == registry().end()) {
+    QZ_LOGW("SceneRouter", "no scene is built yet for destination %d", static_cast<int>(route.destination));
+    return nullptr;
+  }
+  return found->second(route.argument);
+}
+
+void SceneRouter::resetForTesting() {
+  registry().clear();
+  registerShippedDestinations(registry());
+}

@@ -1,0 +1,5 @@
+#include "game/app/TitleRoute.h"
+
+#include "game/app/Welcome.h"
+
+engine::Scene* createTitleScene() { return Welcome::scene(); }

@@ -1,0 +1,3 @@
+#include "game/framework/QXHScrollLayer.h"
+
+QXHScrollLayer* QXHScrollLayer::create() { return engine::createAutoreleased<QXHScrollLayer>(); }

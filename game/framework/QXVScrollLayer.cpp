@@ -1,0 +1,3 @@
+#include "game/framework/QXVScrollLayer.h"
+
+QXVScrollLayer* QXVScrollLayer::create() { return engine::createAutoreleased<QXVScrollLayer>(); }

@@ -1,0 +1,234 @@
+#include "engine/core/FileUtils.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "tests/engine/core/ScratchFolder.h"
+
+namespace {
+
+using engine::FileUtils;
+
+class FileUtilsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(scratch.path().empty());
+    engine::setLogLevel(engine::LogLevel::Silent);  // the failure cases log by design
+    mkdir((scratch / "first").c_str(), 0755);
+    mkdir((scratch / "second").c_str(), 0755);
+    mkdir((scratch / "first/sub").c_str(), 0755);
+    scratch.write("first/both.txt", "first");
+    scratch.write("second/both.txt", "second");
+    scratch.write("second/only-second.txt", "2");
+    scratch.write("first/sub/deep.txt", "deep");
+    // Roots given with and without the trailing slash.
+    files.setSearchPaths({scratch / "first", scratch / "second/"});
+  }
+  void TearDown() override { engine::setLogLevel(engine::LogLevel::Info); }
+
+  ScratchFolder scratch;
+  FileUtils files;
+};
+
+TEST_F(FileUtilsTest, LooksUpNamesUnderRootsInOrderAndAbsolutePathsAsTheyAre) {
+  struct Case {
+    std::string name;
+    std::string expected;
+  } cases[] = {
+      {"both.txt", scratch / "first/both.txt"},
+      {"only-second.txt", scratch / "second/only-second.txt"},
+      {"sub/deep.txt", scratch / "first/sub/deep.txt"},
+      {"missing.txt", ""},
+      {"sub", ""},  // a folder is not a file
+      {"", ""},
+      {scratch / "second/both.txt", scratch / "second/both.txt"},
+      {scratch / "first/only-second.txt", ""},  // absolute names are not tried under the roots
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(files.fullPathForFilename(c.name), c.expected);
+    EXPECT_EQ(files.isFileExist(c.name), !c.expected.empty());
+  }
+}
+
+TEST_F(FileUtilsTest, RootOrderDecidesWhichCopyWins) {
+  files.setSearchPaths({scratch / "second", scratch / "first"});
+  EXPECT_EQ(files.fullPathForFilename("both.txt"), scratch / "second/both.txt");
+  files.setSearchPaths({});
+  EXPECT_EQ(files.fullPathForFilename("both.txt"), "");
+  files.addSearchPath(scratch / "first");
+  files.addSearchPath(scratch / "second");
+  EXPECT_EQ(files.fullPathForFilename("both.txt"), scratch / "first/both.txt");
+  EXPECT_EQ(files.searchPaths(), (std::vector<std::string>{scratch / "first/", scratch / "second/"}));
+}
+
+TEST_F(FileUtilsTest, FindsFoldersLikeFiles) {
+  EXPECT_EQ(files.fullPathForDirectory("sub"), scratch / "first/sub");
+  EXPECT_TRUE(files.isDirectoryExist(scratch.path()));
+  EXPECT_FALSE(files.isDirectoryExist("both.txt"));
+  EXPECT_FALSE(files.isDirectoryExist("nowhere"));
+}
+
+TEST_F(FileUtilsTest, ReadsWholeFilesByteForByte) {
+  std::string binary("\0\x01\xff\r\n\x7f tail", 10);
+  scratch.write("first/binary.bin", binary);
+  std::vector<uint8_t> data;
+  ASSERT_TRUE(files.getDataFromFile("binary.bin", data));
+  EXPECT_EQ(std::string(data.begin(), data.end()), binary);
+
+  std::string text;
+  ASSERT_TRUE(files.getStringFromFile(scratch / "second/both.txt", text));
+  EXPECT_EQ(text, "second");
+
+  scratch.write("first/empty", "");
+  text = "stale";
+  EXPECT_TRUE(files.getStringFromFile("empty", text));
+  EXPECT_EQ(text, "");
+}
+
+TEST_F(FileUtilsTest, FailedReadsGiveFalseAndNothing) {
+  for (const std::string name : {"missing.txt", "sub", ""}) {
+    SCOPED_TRACE(name);
+    std::vector<uint8_t> data{1, 2, 3};
+    std::string text = "stale";
+    EXPECT_FALSE(files.getDataFromFile(name, data));
+    EXPECT_FALSE(files.getStringFromFile(name, text));
+    EXPECT_TRUE(data.empty());
+    EXPECT_TRUE(text.empty());
+  }
+}
+
+TEST_F(FileUtilsTest, LogsOneLineNamingAMissingFile) {
+  engine::setLogLevel(engine::LogLevel::Info);
+  std::vector<std::string> lines;
+  engine::setLogSink([&](engine::LogLevel, const char*, const char* message) { lines.push_back(message); });
+  std::string text;
+  files.getStringFromFile("missing.txt", text);
+  engine::setLogSink(nullptr);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("missing.txt"), std::string::npos);
+}
+
+TEST_F(FileUtilsTest, NamesWithShellCharactersAreJustNames) {
+  const std::string odd = "a b;$(touch pwned)`touch pwned2`'\"&|*.txt";
+  scratch.write("first/" + odd, "odd");
+  std::string text;
+  ASSERT_TRUE(files.getStringFromFile(odd, text));
+  EXPECT_EQ(text, "odd");
+  EXPECT_TRUE(files.removeFile(scratch / ("first/" + odd)));
+  EXPECT_FALSE(scratch.exists("first/" + odd));
+  EXPECT_FALSE(scratch.exists("pwned"));
+  EXPECT_EQ(access("pwned", F_OK), -1);
+}
+
+TEST_F(FileUtilsTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
+  const std::string path = scratch / "saved.bin";
+  ASSERT_TRUE(files.writeFileAtomically(path, "old"));
+  ASSERT_TRUE(files.writeFileAtomically(path, std::string("new\0bytes", 9)));
+  EXPECT_EQ(scratch.read("saved.bin"), std::string("new\0bytes", 9));
+  EXPECT_FALSE(scratch.exists("saved.bin.tmp"));
+
+  EXPECT_FALSE(files.writeFileAtomically(scratch / "no-such-folder/x", "data"));
+  // A folder sitting where the file should go: the rename fails and the temporary is cleaned up.
+  EXPECT_FALSE(files.writeFileAtomically(scratch / "first", "data"));
+  EXPECT_FALSE(scratch.exists("first.tmp"));
+  EXPECT_TRUE(files.isDirectoryExist(scratch / "first"));
+}
+
+TEST_F(FileUtilsTest, CreatesFoldersWithTheirParents) {
+  mode_t oldMask = umask(0);
+  bool created = files.createDirectory(scratch / "a/b/c");
+  umask(oldMask);
+  EXPECT_TRUE(created);
+  EXPECT_TRUE(files.isDirectoryExist(scratch / "a/b/c"));
+  EXPECT_TRUE(files.createDirectory(scratch / "a/b/c/"));  // already there
+  for (const char* folder : {"a", "a/b", "a/b/c"}) {
+    struct stat st;
+    ASSERT_EQ(stat((scratch / folder).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u) << folder;
+  }
+
+  EXPECT_FALSE(files.createDirectory(scratch / "first/both.txt"));
+  EXPECT_FALSE(files.createDirectory(scratch / "first/both.txt/below"));
+  EXPECT_FALSE(files.createDirectory(""));
+}
+
+TEST_F(FileUtilsTest, RemovesFilesOnly) {
+  EXPECT_TRUE(files.removeFile(scratch / "first/both.txt"));
+  EXPECT_EQ(files.fullPathForFilename("both.txt"), scratch / "second/both.txt");
+  EXPECT_FALSE(files.removeFile(scratch / "first/both.txt"));
+  EXPECT_FALSE(files.removeFile(scratch / "first/sub"));
+}
+
+TEST_F(FileUtilsTest, ListsTheRegularFilesOfAFolderSorted) {
+  scratch.write("first/b.png", "");
+  scratch.write("first/a.png", "");
+  scratch.write("first/.hidden", "");
+  ASSERT_EQ(symlink((scratch / "first/a.png").c_str(), (scratch / "first/link.png").c_str()), 0);
+  ASSERT_EQ(symlink((scratch / "first/sub").c_str(), (scratch / "first/sublink").c_str()), 0);
+
+  std::vector<std::string> names{"stale"};
+  ASSERT_TRUE(files.listFiles(scratch / "first", names));
+  EXPECT_EQ(names, (std::vector<std::string>{".hidden", "a.png", "b.png", "both.txt", "link.png"}));
+  ASSERT_TRUE(files.listFiles("sub", names));  // relative folders are found under the roots
+  EXPECT_EQ(names, std::vector<std::string>{"deep.txt"});
+
+  EXPECT_FALSE(files.listFiles(scratch / "nowhere", names));
+  EXPECT_TRUE(names.empty());
+}
+
+// Sets or clears an environment variable for the lifetime of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(FileUtilsWritablePath, DefaultsToTheUsersDataFolder) {
+  struct Case {
+    const char* xdgDataHome;
+    const char* home;
+    const char* expected;
+  } cases[] = {
+      {"/xdg/data", "/home/kid", "/xdg/data/QuibbetZevuz/"},
+      {"/xdg/data/", "/home/kid", "/xdg/data/QuibbetZevuz/"},
+      {nullptr, "/home/kid", "/home/kid/.local/share/QuibbetZevuz/"},
+      {"relative/data", "/home/kid", "/home/kid/.local/share/QuibbetZevuz/"},  // XDG paths must be absolute
+      {"", "/home/kid/", "/home/kid/.local/share/QuibbetZevuz/"},
+      {nullptr, nullptr, "/tmp/QuibbetZevuz/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdgDataHome);
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(FileUtils().getWritablePath(), c.expected);
+  }
+}
+
+TEST(FileUtilsWritablePath, SetPathAlwaysEndsWithASlash) {
+  FileUtils files;
+  files.setWritablePath("/data/data/game/files");
+  EXPECT_EQ(files.getWritablePath(), "/data/data/game/files/");
+  files.setWritablePath("/data/data/game/files/");
+  EXPECT_EQ(files.getWritablePath(), "/data/data/game/files/");
+}
+
+TEST(FileUtilsInstance, IsOneForTheProcess) { EXPECT_EQ(&FileUtils::instance(), &FileUtils::instance()); }
+
+}  // namespace

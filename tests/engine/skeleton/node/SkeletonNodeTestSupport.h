@@ -1,0 +1,82 @@
+#pragma once
+// Shared by the skeleton node tests: the headless GL fixture, the spineboy fixture as a node, and
+// pixel counting.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "engine/skeleton/Atlas.h"
+#include "engine/skeleton/SkeletonData.h"
+#include "engine/skeleton/node/SkeletonNode.h"
+#include "tests/engine/render/GLTestContext.h"
+
+namespace qztest {
+
+inline std::string spineFixture(const std::string& name) {
+  return std::string(QZ_FIXTURES_DIR) + "/spine/" + name;
+}
+
+class SkeletonNodeTest : public GLTest {
+ protected:
+  // Spineboy standing at `position` in the scene.
+  engine::SkeletonNode* addSpineboy(engine::Vec2 position, float scale = 0.5f) {
+    engine::SkeletonNode* node =
+        engine::SkeletonNode::createWithFile(spineFixture("spineboy-ess.json"), spineFixture("spineboy.atlas"));
+    if (!node) return nullptr;
+    node->setScale(scale);
+    node->setPosition(position);
+    scene()->addChild(node);
+    return node;
+  }
+
+  // One slot of a squares skeleton: a 100 × 100 white square centred on the root bone.
+  struct Square {
+    std::string colour;  // RRGGBBAA
+    std::string blend = "normal";
+  };
+
+  // A skeleton of squares (drawn in the order given) on a white page that is no file, standing
+  // at `position`.
+  engine::SkeletonNode* addSquares(const std::vector<Square>& squares, engine::Vec2 position) {
+    auto whitePage = [](engine::AtlasPage& page) -> engine::Ref* {
+      page.width = page.height = 8;
+      return engine::Texture2D::createWithImage(solidImage(8, 8, kWhite));
+    };
+    engine::RefPtr<engine::Atlas> atlas = engine::Atlas::loadText(
+        "white\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\nsquare\n  rotate: false\n"
+        "  xy: 2, 2\n  size: 4, 4\n  orig: 4, 4\n  offset: 0, 0\n  index: -1\n",
+        "", whitePage);
+    std::string slots, skin;
+    for (size_t i = 0; i < squares.size(); ++i) {
+      std::string name = "\"s" + std::to_string(i) + "\"", comma = i ? ", " : "";
+      slots += comma + "{\"name\": " + name + ", \"bone\": \"root\", \"color\": \"" + squares[i].colour +
+               "\", \"blend\": \"" + squares[i].blend + "\", \"attachment\": \"square\"}";
+      skin += comma + name + ": {\"square\": {\"width\": 100, \"height\": 100}}";
+    }
+    std::string json = "{\"skeleton\": {\"spine\": \"3.8.55\"}, \"bones\": [{\"name\": \"root\"}], \"slots\": [" +
+                       slots + "], \"skins\": [{\"name\": \"default\", \"attachments\": {" + skin + "}}]}";
+    engine::RefPtr<engine::SkeletonData> data = atlas ? engine::SkeletonData::loadJson(json, atlas) : nullptr;
+    engine::SkeletonNode* node = data ? engine::SkeletonNode::createWithData(data) : nullptr;
+    if (!node) return nullptr;
+    node->setPosition(position);
+    scene()->addChild(node);
+    return node;
+  }
+
+  // Pixels with any coverage for which `where(x, yUp)` holds.
+  static int countDrawn(const engine::Image* image, const std::function<bool(int, int)>& where) {
+    int count = 0;
+    for (int y = 0; y < image->height(); ++y)
+      for (int x = 0; x < image->width(); ++x)
+        if (pixelAt(image, x, y).a > 0 && where(x, y)) ++count;
+    return count;
+  }
+  static int countDrawn(const engine::Image* image) {
+    return countDrawn(image, [](int, int) { return true; });
+  }
+};
+
+}  // namespace qztest

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/skeleton/Skeleton.h"
+#include "SpineFixtures.h"
+
+namespace engine {
+namespace {
+
+TEST(Skeleton, SetupPoseShowsTheSetupAttachmentsOfTheDefaultSkin) {
+  RefPtr<SkeletonData> data = test::loadGoblins();
+  ASSERT_TRUE(data);
+  Skeleton skeleton(data);
+  // Without a skin only the default skin's weapons show.
+  EXPECT_EQ(skeleton.findSlot("left-hand-item")->attachment->getName(), "spear");
+  EXPECT_EQ(skeleton.findSlot("head")->attachment, nullptr);
+  EXPECT_EQ(skeleton.findBone("no such bone"), nullptr);
+}
+
+TEST(Skeleton, SkinSwitchReplacesTheOldSkinsAttachments) {
+  RefPtr<SkeletonData> data = test::loadGoblins();
+  ASSERT_TRUE(data);
+  Skeleton skeleton(data);
+  ASSERT_TRUE(skeleton.setSkin("goblin"));
+  const Slot* head = skeleton.findSlot("head");
+  ASSERT_NE(head->attachment, nullptr);
+  EXPECT_EQ(head->attachment->getName(), "goblin/head");
+  EXPECT_EQ(skeleton.findSlot("left-hand-item")->attachment->getName(), "spear");
+
+  ASSERT_TRUE(skeleton.setSkin("goblingirl"));
+  EXPECT_EQ(head->attachment->getName(), "goblingirl/head");
+  EXPECT_FALSE(skeleton.setSkin("troll"));
+  EXPECT_EQ(skeleton.getSkin()->getName(), "goblingirl");
+}
+
+TEST(Skeleton, SetAttachmentByNameLooksInSkinThenDefault) {
+  RefPtr<SkeletonData> data = test::loadGoblins();
+  ASSERT_TRUE(data);
+  Skeleton skeleton(data);
+  EXPECT_TRUE(skeleton.setAttachment("left-hand-item", "dagger"));
+  EXPECT_EQ(skeleton.findSlot("left-hand-item")->attachment->getName(), "dagger");
+  EXPECT_FALSE(skeleton.setAttachment("left-hand-item", "sword"));
+  EXPECT_EQ(skeleton.findSlot("left-hand-item")->attachment->getName(), "dagger");
+  EXPECT_FALSE(skeleton.setAttachment("tail", "dagger"));
+  EXPECT_TRUE(skeleton.setAttachment("left-hand-item", ""));
+  EXPECT_EQ(skeleton.findSlot("left-hand-item")->attachment, nullptr);
+  skeleton.setSlotsToSetupPose();
+  EXPECT_EQ(skeleton.findSlot("left-hand-item")->attachment->getName(), "spear");
+}
+
+TEST(Skeleton, RegionQuadsFollowDrawOrderWithColourAndBlend) {
+  RefPtr<SkeletonData> data = test::loadSpineboy();
+  ASSERT_TRUE(data);
+  Skeleton skeleton(data);
+  skeleton.setColor({1, 1, 1, 0.5f});
+  skeleton.findSlot("muzzle")->color = {1, 0.5f, 1, 1};
+  ASSERT_TRUE(skeleton.setAttachment("muzzle", "muzzle01"));
+  skeleton.updateWorldTransform();
+  std::vector<RegionQuad> quads;
+  skeleton.collectRegionQuads(quads);
+  // Every slot with a region shows; the bounding box of "head-bb" is not drawn.
+  size_t expected = 0;
+  for (const Slot& slot : skeleton.getSlots())
+    expected += slot.attachment && slot.attachment->getType() == AttachmentType::Region;
+  ASSERT_EQ(quads.size(), expected);
+  for (size_t i = 1; i < quads.size(); ++i)
+    EXPECT_LT(quads[i - 1].slot->data->index, quads[i].slot->data->index);
+  const RegionQuad& muzzle = quads.back();
+  EXPECT_EQ(muzzle.slot->data->name, "muzzle");
+  EXPECT_EQ(muzzle.blendMode, BlendMode::Additive);
+  EXPECT_FLOAT_EQ(muzzle.color.g, 0.5f);
+  EXPECT_FLOAT_EQ(muzzle.color.a, 0.5f);
+  ASSERT_NE(muzzle.page, nullptr);
+  EXPECT_EQ(muzzle.page->name, "spineboy.png");
+
+  // Reversing the draw order reverses the quads.
+  std::reverse(skeleton.getDrawOrder().begin(), skeleton.getDrawOrder().end());
+  skeleton.collectRegionQuads(quads);
+  EXPECT_EQ(quads.front().slot->data->name, "muzzle");
+}
+
+TEST(Skeleton, QuadCornersAndTextureCoordinatesOfATurnedRegion) {
+  RefPtr<SkeletonData> data = test::loadGoblins();
+  ASSERT_TRUE(data);
+  Skeleton skeleton(data);
+  skeleton.updateWorldTransform();
+  std::vector<RegionQuad> quads;
+  skeleton.collectRegionQuads(quads);
+  const RegionQuad* spear = nullptr;
+  for (const RegionQuad& quad : quads)
+    if (quad.attachment->getName() == "spear") spear = &quad;
+  ASSERT_NE(spear, nullptr);
+  const AtlasRegion& region = *spear->attachment->getRegion();
+  ASSERT_TRUE(region.rotate);
+  // The picture's bottom left corner was packed at the page rectangle's bottom right.
+  EXPECT_EQ(spear->uvs[0], Vec2(region.u2, region.v2));
+  EXPECT_EQ(spear->uvs[2], Vec2(region.u, region.v));
+  // The corners span the attachment's size (22 × 368) around its placement on the hand bone.
+  float width = spear->vertices[0].distance(spear->vertices[1]);
+  float height = spear->vertices[1].distance(spear->vertices[2]);
+  EXPECT_NEAR(width, 22, 1e-3);
+  EXPECT_NEAR(height, 368, 1e-3);
+  const Bone& hand = *spear->slot->bone;
+  Vec2 centre = (spear->vertices[0] + spear->vertices[2]) * 0.5f;
+  const auto& placement = spear->attachment->getPlacement();
+  Vec2 expected = hand.localToWorld({placement.x, placement.y});
+  EXPECT_NEAR(centre.x, expected.x, 1e-3);
+  EXPECT_NEAR(centre.y, expected.y, 1e-3);
+}
+
+TEST(Skeleton, BoundsEncloseTheVisibleRegions) {
+  RefPtr<SkeletonData> data = test::loadSpineboy();
+  ASSERT_TRUE(data);
+  Skeleton skeleton(data);
+  skeleton.updateWorldTransform();
+  Rect bounds = skeleton.getBounds();
+  // Close to the size the editor stores for the setup pose.
+  EXPECT_NEAR(bounds.size.width, 470.72f, 40);
+  EXPECT_NEAR(bounds.size.height, 731.57f, 40);
+  std::vector<RegionQuad> quads;
+  skeleton.collectRegionQuads(quads);
+  for (const RegionQuad& quad : quads)
+    for (const Vec2& corner : quad.vertices) {
+      EXPECT_GE(corner.x, bounds.getMinX() - 1e-3f);
+      EXPECT_LE(corner.y, bounds.getMaxY() + 1e-3f);
+    }
+
+  skeleton.setPosition(100, 50);
+  skeleton.updateWorldTransform();
+  Rect moved = skeleton.getBounds();
+  EXPECT_NEAR(moved.origin.x, bounds.origin.x + 100, 1e-3);
+  EXPECT_NEAR(moved.origin.y, bounds.origin.y + 50, 1e-3);
+
+  for (Slot& slot : skeleton.getSlots()) slot.attachment = nullptr;
+  EXPECT_EQ(skeleton.getBounds(), Rect());
+}
+
+TEST(Skeleton, NegativeScaleMirrors) {
+  RefPtr<SkeletonData> data = test::loadSpineboy();
+  ASSERT_TRUE(data);
+  Skeleton skeleton(data);
+  skeleton.updateWorldTransform();
+  Vec2 head(skeleton.findBone("head")->worldX, skeleton.findBone("head")->worldY);
+  skeleton.setScale(-1, 1);
+  skeleton.updateWorldTransform();
+  EXPECT_NEAR(skeleton.findBone("head")->worldX, -head.x, 1e-3);
+  EXPECT_NEAR(skeleton.findBone("head")->worldY, head.y, 1e-3);
+}
+
+}  // namespace
+}  // namespace engine

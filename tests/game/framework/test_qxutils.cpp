@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/SilentAudio.h"
+#include "engine/core/Clock.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/RefString.h"
+#include "engine/core/Settings.h"
+#include "game/framework/HostBridge.h"
+#include "game/framework/QXUtils.h"
+#include "tests/engine/core/ScratchFolder.h"
+#include "tests/testkit/Harness.h"
+
+namespace {
+
+void writeWav(const std::string& path, int frames = 800) {
+  std::vector<int16_t> samples(static_cast<size_t>(frames), 1000);
+  uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2), rate = 8000, byteRate = rate * 2;
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4); u32(36 + dataBytes); out.write("WAVEfmt ", 8);
+  u32(16); u16(1); u16(1); u32(rate); u32(byteRate); u16(2); u16(16);
+  out.write("data", 4); u32(dataBytes);
+  out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
+}
+
+// Records every action the game sends to the host.
+struct RecordingHost : HostBridge {
+  std::vector<std::pair<int, std::string>> calls;
+  std::string answer;
+  void callVoid(int action, const std::string& arg) override { calls.push_back({action, arg}); }
+  void callVoidCallback(int action, int, const std::string& arg) override { calls.push_back({action, arg}); }
+  std::string callReturnString(int action, const std::string& arg) override {
+    calls.push_back({action, arg});
+    return answer;
+  }
+};
+
+class QXUtilsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    QXUtils::resetForTesting();
+    engine::AudioEngine::setInstance(&audio);
+    engine::Settings::instance().open(scratch / "settings.xml");
+    engine::FileUtils::instance().setSearchPaths({scratch.path()});
+    HostBridge::setInstance(&host);
+    writeWav(scratch / "button.wav");
+    writeWav(scratch / "dog.wav");
+  }
+  void TearDown() override {
+    HostBridge::setInstance(nullptr);
+    engine::AudioEngine::setInstance(nullptr);
+    engine::Clock::setOverride(std::nullopt);
+    QXUtils::resetForTesting();
+  }
+  ScratchFolder scratch;
+  engine::SilentAudio audio;
+  RecordingHost host;
+};
+
+TEST_F(QXUtilsTest, EffectKeysComeFromFileNamesAndRegisterOnce) {
+  QXUtils::addEffectOnce("sound/button.mp3");
+  QXUtils::addEffectOnce("other/button.wav");  // same key: skipped
+  QXUtils::addEffectOnce("dog.wav");
+  EXPECT_EQ(QXUtils::effectKeys(), (std::vector<std::string>{"button", "dog"}));
+  EXPECT_EQ(QXUtils::getEffectIndexByKey("dog"), 1);
+  EXPECT_EQ(QXUtils::getEffectIndexByKey("cat"), -1);
+  EXPECT_EQ(QXUtils::playEffect("cat"), -1);
+  EXPECT_EQ(QXUtils::playEffectByIndex(7), -1);
+}
+
+TEST_F(QXUtilsTest, MutedEffectsStillReturnIdsAtVolumeZero) {
+  QXUtils::addEffect("button", "button.wav");
+  QXUtils::setIsEffectMute(true);
+  int id = QXUtils::playEffect("button");
+  EXPECT_GT(id, 0);
+  EXPECT_EQ(audio.effectsVolume(), 0.0f);
+  EXPECT_TRUE(audio.isEffectPlaying(static_cast<unsigned>(id)));
+  QXUtils::setIsEffectMute(false);
+  EXPECT_EQ(audio.effectsVolume(), 1.0f);
+  EXPECT_GT(QXUtils::playEffectForce("button"), 0);
+}
+
+TEST_F(QXUtilsTest, MuteSwitchesPersistAcrossARestart) {
+  writeWav(scratch / "music.wav", 8000);
+  QXUtils::playBackgroundMusic("music.wav");
+  QXUtils::setBackgroundMusicVolume(0.6f);
+  QXUtils::setIsBGMusicMute(true);
+  EXPECT_TRUE(audio.isMusicPlaying());  // muting keeps the track running, silently
+  EXPECT_EQ(audio.musicVolume(), 0.0f);
+  QXUtils::setIsBGMusicMute(false);
+  EXPECT_FLOAT_EQ(audio.musicVolume(), 0.6f);
+  QXUtils::setIsBGMusicMute(true);
+  QXUtils::setIsEffectMute(true);
+
+  // A new process: the caches are empty and the store is read from disk.
+  QXUtils::resetForTesting();
+  engine::Settings::instance().open(scratch / "settings.xml");
+  EXPECT_TRUE(QXUtils::getIsBGMusicMute());
+  EXPECT_TRUE(QXUtils::getIsEffectMute());
+  EXPECT_EQ(engine::Settings::instance().getInt("isBGMusicMute"), 1);
+}
+
+TEST_F(QXUtilsTest, CanClickRefusesWithinTheIntervalWithoutMovingTheStamp) {
+  engine::Clock::setOverride(1'000'000);
+  EXPECT_TRUE(QXUtils::canClick(1000));
+  engine::Clock::advanceOverride(1000);
+  EXPECT_FALSE(QXUtils::canClick(1000));  // exactly the interval: still too fast
+  engine::Clock::advanceOverride(1);
+  EXPECT_TRUE(QXUtils::canClick(1000));   // 1001 ms after the accepted one
+  engine::Clock::advanceOverride(500);
+  EXPECT_FALSE(QXUtils::canClick(1000));
+}
+
+TEST(QXUtilsText, FileSuffixTables) {
+  struct Case {
+    const char* file;
+    const char* suffix;
+    const char* expected;
+  } removals[] = {
+      {"a/b_selected.png", "_selected", "a/b.png"},
+      {"a_b/c.png", "_b", "a_b/c.png"},  // the occurrence lies before the last "/"
+      {"b.png", "_selected", "b.png"},
+      {"noext_selected", "_selected", "noext_selected"},
+      {"b_x_selected.png", "_selected", "b_x.png"},
+  };
+  for (const Case& c : removals) EXPECT_EQ(QXUtils::removeFileSuffix(c.file, c.suffix), c.expected) << c.file;
+
+  struct AddCase {
+    const char* file;
+    const char* separator;
+    const char* suffix;
+    const char* expected;
+  } additions[] = {
+      {"a/b.png", "_", "selected", "a/b_selected.png"},
+      {"a/b_selected.png", "_selected", "disabled", "a/b_selecteddisabled.png"},
+      {"a/b_normal.png", "_", "selected", "a/b_selected.png"},
+      {"a/b.png", "_", "2", "a/b_2.png"},
+  };
+  for (const AddCase& c : additions)
+    EXPECT_EQ(QXUtils::addFileSuffix(c.file, c.separator, c.suffix), c.expected) << c.file;
+  EXPECT_EQ(QXUtils::addFileSuffix("p.png", "_", 3), "p_3.png");
+  EXPECT_EQ(QXUtils::getFileNameNo("dir/12.png"), 12);
+  EXPECT_EQ(QXUtils::getFileNameNo("12.png"), -1);
+  EXPECT_EQ(QXUtils::getFilePath("a/b/c.png"), "a/b/");
+  EXPECT_EQ(QXUtils::getFileName("a/b/c.png"), "c.png");
+  EXPECT_EQ(QXUtils::createFileName("f", 7, 3, ""), "f007.png");
+  EXPECT_EQ(QXUtils::createFileNameSuffix("f", 1, 2, 2), "f01-02.png");
+  EXPECT_EQ(QXUtils::replaceAll("a-b-c", "-", "+"), "a+b+c");
+  EXPECT_EQ(QXUtils::replaceAll("aa", "a", "aa"), "aaaa");  // would never end if repeated
+}
+
+TEST(QXUtilsGeometry, AngleTables) {
+  const float pi = static_cast<float>(M_PI);
+  struct Case {
+    engine::Vec2 a, b;
+    float expected;
+  } normals[] = {
+      {{0, 0}, {0, 0}, pi},          // dy = 0 → 0, b.x not < a.x, b.y >= a.y → + π
+      {{0, 0}, {1, 1}, pi + pi / 4},
+      {{0, 0}, {1, -1}, 3 * pi / 4},  // r = −π/4 < 0 → + π
+      {{0, 0}, {-1, 1}, 7 * pi / 4},  // b left of a, above, r < 0 → + 2π
+      {{0, 0}, {-1, -1}, pi / 4},
+      {{0, 0}, {0, 5}, pi / 2 + pi},
+  };
+  for (const Case& c : normals)
+    EXPECT_NEAR(QXUtils::twoPointRadianNormal(c.a, c.b), c.expected, 1e-5f) << c.b.x << "," << c.b.y;
+
+  struct Sub {
+    float a, b, expected;
+  } subs[] = {{10, 350, 20}, {350, 10, 20}, {90, 0, 90}, {0, 90, 90}, {180, 0, 180}, {-170, 20, 170}, {200, 10, 170}};
+  for (const Sub& c : subs) EXPECT_FLOAT_EQ(QXUtils::subDegree(c.a, c.b), c.expected) << c.a << " " << c.b;
+}
+
+struct Receiver : engine::Ref {
+  bool init() { return true; }
+  std::vector<std::pair<int, std::string>> got;
+  void onAnswer(int tag, const std::string& value) { got.push_back({tag, value}); }
+  std::vector<std::string> notes;
+  void onNote(engine::Ref* object) { notes.push_back(static_cast<engine::RefString*>(object)->value()); }
+};
+
+TEST_F(QXUtilsTest, HostAnswersArriveOnTheNextFrameAndLaterOnesReplaceEarlier) {
+  qztest::Harness h;
+  engine::RefPtr<Receiver> receiver = engine::createAutoreleased<Receiver>();
+  QXUtils::showMessageYesNo("Sure?", 9, receiver, static_cast<QXHostSelector>(&Receiver::onAnswer));
+  ASSERT_EQ(host.calls.size(), 1u);
+  EXPECT_EQ(host.calls[0], (std::pair<int, std::string>{3, "Sure?"}));
+
+  QXUtils::onHostCallback(9, "no", 3);
+  QXUtils::onHostCallback(9, "yes", 3);  // before delivery: replaces the first
+  EXPECT_TRUE(receiver->got.empty());
+  h.step();
+  ASSERT_EQ(receiver->got.size(), 1u);
+  EXPECT_EQ(receiver->got[0], (std::pair<int, std::string>{9, "yes"}));
+  h.step(3);
+  EXPECT_EQ(receiver->got.size(), 1u);
+
+  QXUtils::onHostCallback(4, "again", 3);  // the receiver stays registered
+  h.step();
+  EXPECT_EQ(receiver->got.size(), 2u);
+}
+
+TEST_F(QXUtilsTest, Action56PostsOnlyWithANameBeforeTheComma) {
+  qztest::Harness h;
+  engine::RefPtr<Receiver> receiver = engine::createAutoreleased<Receiver>();
+  engine::NotificationCenter::instance().addObserver(receiver.get(), &Receiver::onNote, "refresh");
+  QXUtils::onHostCallback(0, "refresh", 56);     // no comma
+  QXUtils::onHostCallback(0, ",refresh", 56);    // comma at index 0
+  QXUtils::onHostCallback(0, "refresh,a,b", 56);
+  h.step();
+  EXPECT_EQ(receiver->notes, (std::vector<std::string>{"a,b"}));
+  engine::NotificationCenter::instance().removeAllObservers(receiver.get());
+}
+
+TEST_F(QXUtilsTest, BridgeActionsFormatTheirArguments) {
+  QXUtils::sendEMail("a@b", "Hi", "", "p.jpg");
+  QXUtils::updateMoreGameData("", true, "key");
+  QXUtils::checkRatingOnStartup("", "Rate!", "link", false);
+  host.answer = "Android 14";
+  EXPECT_EQ(QXUtils::getDeviceType(), "Android 14");
+  EXPECT_EQ(QXUtils::getDeviceType(), "Android 14");  // asked once
+  EXPECT_TRUE(QXUtils::isLowPerformanceDevice());
+  EXPECT_FALSE(QXUtils::isSmallScreen());
+  std::vector<std::pair<int, std::string>> expected = {
+      {2, "a@b|Hi||p.jpg"}, {21, ",1,key"}, {22, ",Rate!,link,0"}, {33, ""}};
+  EXPECT_EQ(host.calls, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// The host answers from its own thread while the game thread delivers: no answer may be seen
+// half-written, and the newest undelivered one wins.
+TEST_F(QXUtilsTest, ThreadedHostAnswersNeverTear) {
+  qztest::Harness h;
+  struct Collector : engine::Ref {
+    bool init() { return true; }
+    std::vector<std::string> got;
+    void onAnswer(int tag, const std::string& v) { got.push_back(std::to_string(tag) + "=" + v); }
+  };
+  engine::RefPtr<Collector> c = engine::createAutoreleased<Collector>();
+  QXUtils::showMessageYesNo("?", 0, c, static_cast<QXHostSelector>(&Collector::onAnswer));
+  std::atomic<bool> done{false};
+  std::thread host([&] {
+    for (int i = 0; i < 2000; ++i) QXUtils::onHostCallback(i, std::string(40, static_cast<char>('a' + i % 26)), 3);
+    done = true;
+  });
+  while (!done) h.step();
+  host.join();
+  h.step(2);
+  ASSERT_FALSE(c->got.empty());
+  for (const std::string& answer : c->got) {
+    int tag = std::stoi(answer.substr(0, answer.find('=')));
+    EXPECT_EQ(answer.substr(answer.find('=') + 1), std::string(40, static_cast<char>('a' + tag % 26)));
+  }
+  EXPECT_EQ(c->got.back(), "1999=" + std::string(40, static_cast<char>('a' + 1999 % 26)));
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Prints skeleton poses as JSON lines, or times animation playback.
+//   skeleton-pose SKEL.json SKEL.atlas [ANIMATION TIME]...
+//   skeleton-pose --bench N FRAMES ANIMATION SKEL.json SKEL.atlas
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/Atlas.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonData.h"
+
+using namespace engine;
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: skeleton-pose SKEL.json SKEL.atlas [ANIMATION TIME]...\n"
+               "       skeleton-pose --bench N FRAMES ANIMATION SKEL.json SKEL.atlas\n");
+  return 2;
+}
+
+RefPtr<SkeletonData> load(const char* jsonPath, const char* atlasPath) {
+  RefPtr<Atlas> atlas = Atlas::loadFile(atlasPath, {});
+  if (!atlas) return nullptr;
+  return SkeletonData::loadFile(jsonPath, atlas);
+}
+
+void printString(const std::string& text) {
+  std::putchar('"');
+  for (char c : text) {
+    if (c == '"' || c == '\\') std::printf("\\%c", c);
+    else if (static_cast<unsigned char>(c) < 0x20) std::printf("\\u%04x", c);
+    else std::putchar(c);
+  }
+  std::putchar('"');
+}
+
+void printPose(const Skeleton& skeleton, const std::string& animation, float time) {
+  std::printf("{\"animation\":");
+  printString(animation);
+  std::printf(",\"time\":%g,\"bones\":[", time);
+  const auto& bones = skeleton.getBones();
+  for (size_t i = 0; i < bones.size(); ++i) {
+    const Bone& bone = bones[i];
+    std::printf("%s{\"name\":", i ? "," : "");
+    printString(bone.data->name);
+    std::printf(",\"worldX\":%.5f,\"worldY\":%.5f,\"a\":%.6f,\"b\":%.6f,\"c\":%.6f,\"d\":%.6f,"
+                "\"rotation\":%.5f,\"scaleX\":%.6f,\"scaleY\":%.6f}",
+                bone.worldX, bone.worldY, bone.a, bone.b, bone.c, bone.d, bone.getWorldRotationX(),
+                bone.getWorldScaleX(), bone.getWorldScaleY());
+  }
+  std::printf("],\"slots\":[");
+  const auto& order = skeleton.getDrawOrder();
+  for (size_t i = 0; i < order.size(); ++i) {
+    const Slot& slot = skeleton.getSlots()[order[i]];
+    std::printf("%s{\"name\":", i ? "," : "");
+    printString(slot.data->name);
+    std::printf(",\"attachment\":");
+    if (slot.attachment) printString(slot.attachment->getName());
+    else std::printf("null");
+    std::printf(",\"r\":%.6f,\"g\":%.6f,\"b\":%.6f,\"a\":%.6f}", slot.color.r, slot.color.g,
+                slot.color.b, slot.color.a);
+  }
+  std::printf("]}\n");
+}
+
+int poses(int argc, char** argv) {
+  if (argc < 3 || (argc - 3) % 2 != 0) return usage();
+  RefPtr<SkeletonData> data = load(argv[1], argv[2]);
+  if (!data) return 1;
+  Skeleton skeleton(data);
+  // Times past the end wrap, as in the reference poses the fixtures were made with.
+  auto pose = [&](const Animation* animation, float time) {
+    skeleton.setToSetupPose();
+    if (animation) animation->apply(skeleton, time, true);
+    skeleton.updateWorldTransform();
+    printPose(skeleton, animation ? animation->getName() : "", time);
+  };
+  if (argc == 3) pose(nullptr, 0);
+  for (int i = 3; i + 1 < argc; i += 2) {
+    const Animation* animation = data->findAnimation(argv[i]);
+    if (!animation) {
+      std::fprintf(stderr, "skeleton-pose: no animation %s\n", argv[i]);
+      return 1;
+    }
+    pose(animation, std::strtof(argv[i + 1], nullptr));
+  }
+  return 0;
+}
+
+int bench(int argc, char** argv) {
+  if (argc != 7) return usage();
+  int count = std::atoi(argv[2]), frames = std::atoi(argv[3]);
+  if (count <= 0 || frames <= 0) return usage();
+  RefPtr<SkeletonData> data = load(argv[5], argv[6]);
+  if (!data) return 1;
+  const Animation* animation = data->findAnimation(argv[4]);
+  if (!animation) {
+    std::fprintf(stderr, "skeleton-pose: no animation %s\n", argv[4]);
+    return 1;
+  }
+  std::vector<std::unique_ptr<Skeleton>> skeletons;
+  std::vector<std::unique_ptr<AnimationState>> states;
+  for (int i = 0; i < count; ++i) {
+    skeletons.push_back(std::make_unique<Skeleton>(data));
+    states.push_back(std::make_unique<AnimationState>(data));
+    states.back()->setAnimation(0, animation, true);
+  }
+  auto start = std::chrono::steady_clock::now();
+  for (int frame = 0; frame < frames; ++frame) {
+    for (int i = 0; i < count; ++i) {
+      states[i]->update(1.0f / 60);
+      states[i]->apply(*skeletons[i]);
+      skeletons[i]->updateWorldTransform();
+    }
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("{\"skeletons\":%d,\"frames\":%d,\"seconds\":%.6f,\"us_per_skeleton_frame\":%.4f}\n",
+              count, frames, seconds, seconds * 1e6 / (static_cast<double>(count) * frames));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "--bench") return bench(argc, argv);
+  return poses(argc, argv);
+}
