@@ -37,8 +37,9 @@ std::string layoutJson() {
                         : kind == "Label"   ? ", \"text\": \"Hi\", \"fontSize\": 20, \"fontName\": \"Arial\""
                                             : ", \"ignoreSize\": false, \"width\": 40, \"height\": 40";
     if (!children.empty()) children += ",";
-    children += "{\"classname\": \"" + kind + "\", \"options\": {" + options("n" + std::to_string(i), i) + extra +
-                "}, \"children\": []}";
+    std::string name = "n";
+    name += std::to_string(i);
+    children += "{\"classname\": \"" + kind + "\", \"options\": {" + options(name, i) + extra + "}, \"children\": []}";
   }
   std::string animations;
   for (int a = 0; a < 20; ++a) {

@@ -187,9 +187,16 @@ void Sprite::updateColor() {
   quad_.bl.color = quad_.br.color = quad_.tl.color = quad_.tr.color = colour;
 }
 
+// An opaque picture drawn "over" at full opacity replaces what lies beneath: without blending the
+// software rasteriser does far less per pixel, and full-screen backgrounds are most of a frame.
+BlendFunc Sprite::effectiveBlend() const {
+  bool replaces = blend_ == BlendFunc::normal() && displayedOpacity_ == 255 && texture_->isOpaque();
+  return replaces ? BlendFunc::disabled() : blend_;
+}
+
 void Sprite::draw(Renderer* renderer, const AffineTransform& m) {
   if (!texture_ || !renderer) return;
-  Vertex* v = renderer->reserveQuads(texture_, blend_, nullptr, 1);
+  Vertex* v = renderer->reserveQuads(texture_, effectiveBlend(), nullptr, 1);
   const Vertex* corners[4] = {&quad_.bl, &quad_.br, &quad_.tl, &quad_.tr};
   for (int i = 0; i < 4; ++i) {
     const Vertex& c = *corners[i];

@@ -65,6 +65,7 @@ class Sprite : public Node {
   void updateGeometry();
   void updateTexCoords();
   void updateColor();
+  BlendFunc effectiveBlend() const;
 
   RefPtr<Texture2D> texture_;
   Rect rect_;

@@ -67,6 +67,8 @@ bool HeadlessContext::resize(int width, int height) {
   return allocateFrame(width, height);
 }
 
+void HeadlessContext::present() { glFinish(); }
+
 bool HeadlessContext::allocateFrame(int width, int height) {
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);

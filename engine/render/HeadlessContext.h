@@ -18,7 +18,9 @@ class HeadlessContext : public GLContext {
   int frameWidth() const override { return width_; }
   int frameHeight() const override { return height_; }
   unsigned frameFramebuffer() const override { return framebuffer_; }
-  void present() override {}
+  // No swap paces an offscreen frame: it waits for the drawing to finish instead, so each frame's
+  // cost shows in its own frame time and the driver never queues frames without bound.
+  void present() override;
 
   // Reallocates the frame; its contents are undefined afterwards.
   bool resize(int width, int height);

@@ -39,6 +39,8 @@ class Texture2D : public Ref {
   int getPixelsHigh() const { return pixelsHigh_; }
   Size getContentSize() const { return contentSize_; }
   bool hasPremultipliedAlpha() const { return true; }
+  // Every pixel fully opaque: drawn at full opacity, it needs no blending.
+  bool isOpaque() const { return opaque_; }
 
   const Params& getParams() const { return params_; }
   // Switching an odd-sized texture to Repeat reads it back and resamples it (slow; say so when
@@ -63,6 +65,7 @@ class Texture2D : public Ref {
   int pixelsWide_ = 0, pixelsHigh_ = 0;
   Size contentSize_;
   Params params_;
+  bool opaque_ = false;
 };
 
 }  // namespace engine

@@ -146,6 +146,35 @@ TEST_F(SpriteTest, ColourAndOpacityTintPremultiplied) {
   EXPECT_PIXEL_NEAR(pixelAt(drawAlone(sprite), 50, 50), Color4B(128, 0, 0, 128), 1);
 }
 
+// Opaque pictures skip blending at full opacity; what shows must not change for that.
+TEST_F(SpriteTest, OnlyOpaquePicturesAtFullOpacityReplaceWhatLiesBeneath) {
+  RefPtr<Texture2D> opaque = Texture2D::createWithImage(qztest::solidImage(8, 8, kWhite));
+  RefPtr<Texture2D> translucent = Texture2D::createWithImage(qztest::solidImage(8, 8, Color4B(255, 255, 255, 128)));
+  EXPECT_TRUE(opaque->isOpaque());
+  EXPECT_FALSE(translucent->isOpaque());
+  struct Case {
+    const char* name;
+    Texture2D* texture;
+    uint8_t opacity;
+    Color4B expected;
+  };
+  for (const Case& c : {Case{"opaque", opaque.get(), 255, kWhite},
+                        Case{"opaque at half opacity", opaque.get(), 128, Color4B(255, 128, 128, 255)},
+                        Case{"translucent", translucent.get(), 255, Color4B(255, 128, 128, 255)}}) {
+    scene()->removeAllChildren();
+    Sprite* below = Sprite::createWithTexture(opaque.get());
+    below->setColor({255, 0, 0});
+    Sprite* above = Sprite::createWithTexture(c.texture);
+    above->setOpacity(c.opacity);
+    for (Sprite* sprite : {below, above}) {
+      sprite->setPosition(50, 50);
+      scene()->addChild(sprite);
+    }
+    SCOPED_TRACE(c.name);
+    EXPECT_PIXEL_NEAR(pixelAt(drawFrame(), 50, 50), c.expected, 1);
+  }
+}
+
 TEST_F(SpriteTest, ShowsAnotherTextureOrFrameOnRequest) {
   ScratchFolder folder;
   Image* green = qztest::solidImage(16, 8, kGreen);
