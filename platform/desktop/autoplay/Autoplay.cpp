@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/core/Director.h"
+#include "engine/core/Settings.h"
 #include "platform/desktop/lib/Runner.h"
 
 namespace autoplay {
@@ -134,6 +135,10 @@ bool Player::runStep(desktop::Runner& runner, const Step& step) {
     case Step::Kind::Key:
       director->getKeypadDispatcher()->dispatch(step.target == "back" ? engine::KeypadDispatcher::Key::Back
                                                                       : engine::KeypadDispatcher::Key::Menu);
+      return true;
+    case Step::Kind::Flag:
+      // Stands for progress made in an earlier session, such as a puppy already treated.
+      engine::Settings::instance().setBool(step.target, true);
       return true;
   }
   return true;

@@ -40,6 +40,8 @@ bool parseSteps(const rapidjson::Value& list, std::vector<Step>& out, std::strin
         error = "key must be back or menu";
         return false;
       }
+    } else if (kind == "flag") {
+      step = {Step::Kind::Flag, text(first.value), 0};
     } else if (kind == "wait" && first.value.IsNumber()) {
       step = {Step::Kind::Wait, "", first.value.GetFloat()};
     } else {

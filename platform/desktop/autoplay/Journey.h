@@ -6,9 +6,9 @@ namespace autoplay {
 
 // One thing a child does or waits for.
 struct Step {
-  enum class Kind { WaitScene, Wait, Tap, Screenshot, Key };
+  enum class Kind { WaitScene, Wait, Tap, Screenshot, Key, Flag };
   Kind kind = Kind::Wait;
-  std::string target;     // scene name, node name, screenshot name, or "back" / "menu"
+  std::string target;     // scene name, node name, screenshot name, "back" / "menu", or a stored flag
   float seconds = 0;      // Wait: how long; WaitScene and Tap: how long at most
 };
 
