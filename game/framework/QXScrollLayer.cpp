@@ -27,6 +27,7 @@ constexpr int64_t kGlideMaxMillis = 299;   // slower swipes never glide
 constexpr int64_t kGlideFactorMillis = 200;
 constexpr float kOvershoot = 50;           // how far a glide runs past an end before returning
 constexpr float kRubberBand = 50;          // distance past an end at which a drag moves half as far
+constexpr float kMaxPages = 1e6f;
 constexpr float kPageRemainder = 0.05f;    // a last page shorter than this share does not count
 constexpr float kPageSeconds = 0.3f, kGlideSeconds = 0.3f, kOvershootSeconds = 0.1f, kSpringBackSeconds = 0.2f;
 constexpr float kResumeDelay = 0.1f;
@@ -214,9 +215,11 @@ void QXScrollLayer::countPages() {
     pageCount_ = items_.empty() ? 0 : 1;
     return;
   }
-  float length = getScrollContentLength();
-  int whole = static_cast<int>(std::floor(length / window));
-  pageCount_ = whole + (length - whole * window > kPageRemainder * window ? 1 : 0);
+  // A broken layout can give any length; past this many pages a strip means nothing anyway.
+  float pages = std::min(getScrollContentLength() / window, kMaxPages);
+  if (!(pages > 0)) pages = 0;  // negative or NaN
+  int whole = static_cast<int>(std::floor(pages));
+  pageCount_ = whole + (pages - static_cast<float>(whole) > kPageRemainder ? 1 : 0);
 }
 
 void QXScrollLayer::refreshScrollContent() {

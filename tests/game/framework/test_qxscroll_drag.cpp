@@ -2,6 +2,7 @@
 // the wall clock advanced alongside the frames.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Clock.h"
 #include "game/framework/QXHScrollLayer.h"
@@ -103,6 +104,13 @@ TEST_F(QXScrollDragTest, RangeFollowsContentAndPagesCountOnlyARealRemainder) {
     SCOPED_TRACE(c.pages);
     strip->setScrollContentLength(c.pages * kWindow);
     EXPECT_EQ(strip->getPageCount(), c.expected);
+  }
+  // Lengths from a broken layout leave a page count that can still be walked.
+  for (float length : {std::numeric_limits<float>::infinity(), 1e30f, std::numeric_limits<float>::quiet_NaN(), -50.0f}) {
+    SCOPED_TRACE(length);
+    strip->setScrollContentLength(length);
+    EXPECT_GE(strip->getPageCount(), 0);
+    EXPECT_LE(strip->getPageCount(), 1000000);
   }
 }
 
