@@ -2,13 +2,12 @@
 // the texture cache) and prints the median milliseconds per build.
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <vector>
 
+#include "bench/Median.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/HeadlessContext.h"
@@ -81,21 +80,23 @@ int main() {
   std::ofstream(folder + "/bench.json") << layoutJson();
   engine::FileUtils::instance().setSearchPaths({folder});
 
-  std::vector<double> ms;
-  for (int run = 0; run < 60; ++run) {
+  bool built = true;  // every build had all its nodes
+  auto build = [&] {
     auto start = std::chrono::steady_clock::now();
     engine::RefPtr<QXLayerJson> layer = QXLayerJson::create("bench.json");
     auto end = std::chrono::steady_clock::now();
-    if (!layer || layer->getSubNodeByKey("n298") == nullptr) {
-      std::fprintf(stderr, "layout: the layout did not build\n");
-      return 1;
-    }
-    if (run >= 10) ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    built = built && layer && layer->getSubNodeByKey("n298") != nullptr;
     layer.reset();
     engine::AutoreleasePool::instance().drain();
+    return std::chrono::duration<double, std::milli>(end - start).count();
+  };
+  for (int run = 0; run < 10; ++run) build();  // warm-up, not counted
+  double ms = bench::medianOfRuns(50, build);
+  if (!built) {
+    std::fprintf(stderr, "layout: the layout did not build\n");
+    return 1;
   }
-  std::sort(ms.begin(), ms.end());
-  std::printf("layout: median_ms_per_build=%.3f nodes=300 animations=20\n", ms[ms.size() / 2]);
+  std::printf("layout: median_ms_per_build=%.3f nodes=300 animations=20\n", ms);
   engine::FileUtils::instance().removeFile(folder + "/bench.png");
   engine::FileUtils::instance().removeFile(folder + "/bench.json");
   rmdir(folder.c_str());

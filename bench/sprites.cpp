@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/Median.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/GLFrameDrawer.h"
@@ -45,11 +46,6 @@ std::vector<Mover> makeMovers() {
   std::vector<Mover> movers(kSprites);
   for (Mover& m : movers) m = {{x(random), y(random)}, {v(random), v(random)}};
   return movers;
-}
-
-double median(std::vector<double> times) {
-  std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2), times.end());
-  return times[times.size() / 2];
 }
 
 double timeMs(const std::function<void()>& frame) {
@@ -187,7 +183,7 @@ int main() {
   }
   uint32_t drawCalls = drawer->getRenderer()->stats().drawCalls;
   director->end();
-  double engineMs = median(engineTimes), rawMs = median(rawTimes);
+  double engineMs = bench::median(engineTimes), rawMs = bench::median(rawTimes);
 
   std::printf("sprites: engine_ms=%.3f raw_ms=%.3f ratio=%.3f draw_calls=%u\n", engineMs, rawMs, engineMs / rawMs,
               drawCalls);

@@ -1,11 +1,10 @@
 // Registers 2,000 touchable sprites and dispatches touches through the director's dispatcher:
 // prints the median time per touch event for a touch that misses every sprite (each one is asked)
 // and for one that lands on the sprite asked last.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <vector>
 
+#include "bench/Median.h"
 #include "engine/core/Director.h"
 #include "game/framework/QXSprite.h"
 
@@ -26,8 +25,7 @@ class Counter : public Ref {
 
 // Median µs per event of a press, a move and a release at `at`.
 double microsPerEvent(TouchDispatcher& dispatcher, Vec2 at) {
-  std::vector<double> runs;
-  for (int run = 0; run < kRuns; ++run) {
+  return bench::medianOfRuns(kRuns, [&] {
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kRounds; ++i) {
       dispatcher.touchesBegan({{1, at}});
@@ -35,10 +33,8 @@ double microsPerEvent(TouchDispatcher& dispatcher, Vec2 at) {
       dispatcher.touchesEnded({{1, at}});
     }
     std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
-    runs.push_back(spent.count() / (3.0 * kRounds));
-  }
-  std::sort(runs.begin(), runs.end());
-  return runs[runs.size() / 2];
+    return spent.count() / (3.0 * kRounds);
+  });
 }
 
 }  // namespace

@@ -1,15 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
-#include "engine/audio/AudioEngine.h"
-#include "engine/core/Clock.h"
-#include "engine/core/FileUtils.h"
 #include "engine/core/Settings.h"
-#include "engine/render/Image.h"
 #include "game/app/ChoosePet.h"
 #include "game/app/ChoosePetRoute.h"
 #include "game/app/Common.h"
@@ -23,49 +18,11 @@
 #include "game/framework/QXUtils.h"
 #include "game/menukit/ZQToolbar.h"
 #include "game/pet/PetModel.h"
-#include "tests/engine/core/ScratchFolder.h"
-#include "tests/engine/render/GLTestContext.h"
+#include "tests/game/app/AppTestSupport.h"
 
 namespace {
 
 const char* const kNames[] = {"Vodod", "Kuby", "Buck", "Cara", "Yomi", "Rorer"};
-
-// Plays nothing; notes every effect and track it is asked to play.
-class RecordingAudio final : public engine::AudioEngine {
- public:
-  std::vector<std::string> effects;
-  std::vector<std::string> music;
-
-  bool playMusic(const std::string& file, bool) override {
-    music.push_back(file);
-    return true;
-  }
-  void stopMusic() override {}
-  void pauseMusic() override {}
-  void resumeMusic() override {}
-  void rewindMusic() override {}
-  bool isMusicPlaying() const override { return false; }
-  void setMusicVolume(float) override {}
-  float musicVolume() const override { return 1; }
-  bool preloadEffect(const std::string&) override { return true; }
-  void unloadEffect(const std::string&) override {}
-  unsigned int playEffect(const std::string& file, bool) override {
-    effects.push_back(file);
-    return static_cast<unsigned>(effects.size());
-  }
-  void stopEffect(unsigned int) override {}
-  void stopAllEffects() override {}
-  void pauseAllEffects() override {}
-  void resumeAllEffects() override {}
-  bool isEffectPlaying(unsigned int) const override { return false; }
-  void setEffectsVolume(float) override {}
-  float effectsVolume() const override { return 1; }
-  void update(float) override {}
-
-  int count(const std::string& key) const {
-    return static_cast<int>(std::count(effects.begin(), effects.end(), "sound/" + key + ".mp3"));
-  }
-};
 
 // One box on a body bone. "aniIdle" and "aniSit" last 0.5 s, "aniHappy" 1.5 s (the bark comes
 // while it plays).
@@ -120,23 +77,14 @@ std::string chooseLayout() {
          children + R"(]}, "animation": {"actionlist": []}})";
 }
 
-class ChoosePetTest : public qztest::GLTest {
+class ChoosePetTest : public apptest::AppSceneTest {
  protected:
   void SetUp() override {
-    qztest::GLTest::SetUp();
-    QXUtils::resetForTesting();
-    Common::resetForTesting();
-    SceneRouter::resetForTesting();
-    GameManager::sharedGameManager()->resetForTesting();
-    QXBase::globalMovingTouchId = -1;
-    engine::AudioEngine::setInstance(&audio);
-    engine::Clock::setOverride(1'000'000);
+    AppSceneTest::SetUp();
     // The cache is keyed by file name: puppies of the same name from earlier tests are read afresh.
     QXSkeletonDataCache::getInstance()->removeUnusedSkeletonData();
-    for (const char* sub : {"base", "game", "game/json", "game/choose", "game/background",
-                            "game/background/choose_role", "game/skeleton", "game/skeleton/dog"})
-      ::mkdir((folder / sub).c_str(), 0755);
-    engine::FileUtils::instance().setSearchPaths({folder.path()});
+    makeFolders({"base", "game", "game/json", "game/choose", "game/background", "game/background/choose_role",
+                 "game/skeleton", "game/skeleton/dog"});
     engine::Settings::instance().open(folder / "settings.xml");
     folder.write("game/json/choose.json", chooseLayout());
     for (const char* name : kNames) {
@@ -163,17 +111,8 @@ class ChoosePetTest : public qztest::GLTest {
   }
   void TearDown() override {
     chooser = nullptr;
-    qztest::GLTest::TearDown();
+    AppSceneTest::TearDown();
     QXSkeletonDataCache::getInstance()->removeUnusedSkeletonData();
-    SceneRouter::resetForTesting();
-    engine::AudioEngine::setInstance(nullptr);
-    engine::Clock::setOverride(std::nullopt);
-    QXUtils::resetForTesting();
-  }
-
-  void picture(const std::string& name, int width, int height, engine::Color4B colour) {
-    engine::RefPtr<engine::Image> picture = qztest::solidImage(width, height, colour);
-    ASSERT_TRUE(picture->saveToFile(folder / name)) << name;
   }
 
   // Shows the scene without a transition: it has entered after one frame.
@@ -183,20 +122,11 @@ class ChoosePetTest : public qztest::GLTest {
     play(1.0f / 60);
     chooser = runningChooser();
   }
-  // Steps frames and moves the wall clock with them, as a device would.
-  void play(float seconds) {
-    int frames = static_cast<int>(seconds * 60 + 0.5f);
-    for (int i = 0; i < frames; ++i) {
-      engine::Clock::advanceOverride(1000 / 60);
-      harness_->step();
-    }
-  }
   ChoosePet* runningChooser() const {
     engine::Scene* scene = harness_->director()->getRunningScene();
     if (scene->getName() != "ChoosePet" || scene->getChildren().empty()) return nullptr;
     return dynamic_cast<ChoosePet*>(scene->getChildren().front());
   }
-  std::string runningName() const { return harness_->director()->getRunningScene()->getName(); }
 
   QXSprite* panel(int n) const { return chooser->getLayout()->getSubSpriteByKey("background" + std::to_string(n)); }
   engine::Node* node(const std::string& key, int n) const {
@@ -205,8 +135,6 @@ class ChoosePetTest : public qztest::GLTest {
   void tapPanel(int n) { harness_->tap({87.0f + 170.0f * (n - 1), 354}); }
   std::string dogAnimation(int n) const { return chooser->getDog(n)->getSkeleton()->getPlayingAnimationName(0); }
 
-  ScratchFolder folder;
-  RecordingAudio audio;
   // Kept alive across scene changes, so that tests can still ask it afterwards.
   engine::RefPtr<ChoosePet> chooser;
 };

@@ -9,8 +9,22 @@ using qxtest::Recorder;
 
 namespace {
 
-using QXBaseTouchTest = qxtest::QXNodeTest;
 using Events = std::vector<std::string>;
+
+class QXBaseTouchTest : public qxtest::QXNodeTest {
+ protected:
+  // A case of a table starts with nothing on stage and nothing heard.
+  void startCase() {
+    scene()->removeAllChildren();
+    recorder.events.clear();
+  }
+  // A node the recorder hears everything of, not yet on stage.
+  QXSprite* heardNode() {
+    QXSprite* node = makeNode();
+    recorder.listen(node);
+    return node;
+  }
+};
 
 TEST_F(QXBaseTouchTest, AClickSurvivesMovesInsideTheFifteenPointSquare) {
   struct Case {
@@ -28,8 +42,7 @@ TEST_F(QXBaseTouchTest, AClickSurvivesMovesInsideTheFifteenPointSquare) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    scene()->removeAllChildren();
-    recorder.events.clear();
+    startCase();
     QXSprite* node = makeNode();
     node->setOnClick(&recorder, &Recorder::onClick);
     enter(node);
@@ -71,8 +84,7 @@ TEST_F(QXBaseTouchTest, TwoTapsWithinTheIntervalMakeADoubleClick) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.gapMillis << " ms" << (c.withDoubleClick ? " with" : " without")
                                     << " a double-click callback");
-    scene()->removeAllChildren();
-    recorder.events.clear();
+    startCase();
     QXSprite* node = makeNode();
     node->setOnClick(&recorder, &Recorder::onClick);
     if (c.withDoubleClick) node->setOnDblClick(&recorder, &Recorder::onDblClick);
@@ -98,10 +110,8 @@ TEST_F(QXBaseTouchTest, ATapClicksAndADragEndsAMoveButNeverBoth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    scene()->removeAllChildren();
-    recorder.events.clear();
-    QXSprite* node = makeNode();
-    recorder.listen(node);
+    startCase();
+    QXSprite* node = heardNode();
     node->setOnMoveEnded(&recorder, &Recorder::onMoveEnded);
     if (c.clickAble) node->setOnClick(&recorder, &Recorder::onClick);
     enter(node);
@@ -111,8 +121,7 @@ TEST_F(QXBaseTouchTest, ATapClicksAndADragEndsAMoveButNeverBoth) {
 }
 
 TEST_F(QXBaseTouchTest, ARefusedStepLeavesTheNodeAndTheNextStepStartsFromTheStartAgain) {
-  QXSprite* node = makeNode();
-  recorder.listen(node);
+  QXSprite* node = heardNode();
   node->setOnMoving(&recorder, &Recorder::onMoving);
   enter(node);
   harness.touchDown(0, {200, 200});
@@ -151,8 +160,7 @@ TEST_F(QXBaseTouchTest, DragsFollowTheirModeAndAxes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     scene()->removeAllChildren();
-    QXSprite* node = makeNode();
-    recorder.listen(node);
+    QXSprite* node = heardNode();
     node->moveAble = true;
     node->relativeMove = c.relative;
     node->moveAbleX = c.axisX;
@@ -183,8 +191,7 @@ TEST_F(QXBaseTouchTest, AMovableRectBoundsTheDraggedPosition) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "finger at " << c.finger.x << "," << c.finger.y);
     scene()->removeAllChildren();
-    QXSprite* node = makeNode();
-    recorder.listen(node);
+    QXSprite* node = heardNode();
     node->moveAble = true;
     node->setCustomizeMoveAbleRect({100, 100, 0, 200});
     enter(node);
@@ -195,8 +202,7 @@ TEST_F(QXBaseTouchTest, AMovableRectBoundsTheDraggedPosition) {
 }
 
 TEST_F(QXBaseTouchTest, TheMoveRecordCarriesOffsetsDirectionAndDuration) {
-  QXSprite* node = makeNode();
-  recorder.listen(node);
+  QXSprite* node = heardNode();
   node->setOnMoveEnded(&recorder, &Recorder::onMoveEnded);
   enter(node);
   harness.touchDown(0, {200, 200});
@@ -230,13 +236,11 @@ TEST_F(QXBaseTouchTest, HiddenAndDisabledNodesRefuseTouches) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    scene()->removeAllChildren();
-    recorder.events.clear();
+    startCase();
     engine::Node* parent = engine::Node::create();
     parent->setVisible(c.parentVisible);
     scene()->addChild(parent);
-    QXSprite* node = makeNode();
-    recorder.listen(node);
+    QXSprite* node = heardNode();
     node->setOnClick(&recorder, &Recorder::onClick);
     node->setVisible(c.visible);
     node->setInvisibleTouchAble(c.invisibleTouchAble);
@@ -264,8 +268,7 @@ TEST_F(QXBaseTouchTest, ATouchOutsideTheHitAreaIsNotClaimed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    scene()->removeAllChildren();
-    recorder.events.clear();
+    startCase();
     QXSprite* node = makeNode();
     node->setOnClick(&recorder, &Recorder::onClick);
     if (c.custom) node->setCustomizeTouchRect({0, 0, 20, 20}, c.inNodeSpace);
@@ -346,8 +349,7 @@ TEST_F(QXBaseTouchTest, ANodeDestroyedMidDragReleasesTheGlobalTouch) {
 }
 
 TEST_F(QXBaseTouchTest, AnEngineCancelReportsCancelThenTheWholeEnd) {
-  QXSprite* node = makeNode();
-  recorder.listen(node);
+  QXSprite* node = heardNode();
   node->setOnClick(&recorder, &Recorder::onClick);
   enter(node);
   harness.touchDown(0, {200, 200});

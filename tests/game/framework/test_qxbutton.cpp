@@ -8,39 +8,11 @@
 #include "game/framework/QXButton.h"
 #include "game/framework/QXUtils.h"
 #include "tests/game/framework/QXPictureTestSupport.h"
+#include "tests/testkit/RecordingAudio.h"
 
 using engine::Vec2;
 
 namespace {
-
-// Keeps the files of the effects played, in order; everything else is silence.
-class RecordingAudio final : public engine::AudioEngine {
- public:
-  std::vector<std::string> played;
-
-  bool playMusic(const std::string&, bool) override { return true; }
-  void stopMusic() override {}
-  void pauseMusic() override {}
-  void resumeMusic() override {}
-  void rewindMusic() override {}
-  bool isMusicPlaying() const override { return false; }
-  void setMusicVolume(float) override {}
-  float musicVolume() const override { return 1; }
-  bool preloadEffect(const std::string&) override { return true; }
-  void unloadEffect(const std::string&) override {}
-  unsigned int playEffect(const std::string& file, bool) override {
-    played.push_back(file);
-    return static_cast<unsigned>(played.size());
-  }
-  void stopEffect(unsigned int) override {}
-  void stopAllEffects() override {}
-  void pauseAllEffects() override {}
-  void resumeAllEffects() override {}
-  bool isEffectPlaying(unsigned int) const override { return false; }
-  void setEffectsVolume(float) override {}
-  float effectsVolume() const override { return 1; }
-  void update(float) override {}
-};
 
 struct ClickCounter : engine::Ref {
   int clicks = 0;
@@ -75,7 +47,7 @@ class QXButtonTest : public qxtest::QXPictureTest {
     return button;
   }
 
-  RecordingAudio audio;
+  qztest::RecordingAudio audio;
   ClickCounter counter;
 };
 
@@ -89,7 +61,7 @@ TEST_F(QXButtonTest, ASecondTapDuringTheBounceIsDroppedWholeOnlyWithEffectOne) {
     SCOPED_TRACE(c.effect);
     scene()->removeAllChildren();
     counter.clicks = 0;
-    audio.played.clear();
+    audio.effects.clear();
     QXButton::setClickEffectDefault(c.effect);
     QXButton* button = stageButton();
     EXPECT_EQ(button->clickEffectType, c.effect);
@@ -99,9 +71,9 @@ TEST_F(QXButtonTest, ASecondTapDuringTheBounceIsDroppedWholeOnlyWithEffectOne) {
     harness_->advance(0.2f);
     harness_->tap(kCentre);
     EXPECT_EQ(counter.clicks, c.clicks);
-    EXPECT_EQ(audio.played.size(), static_cast<size_t>(c.sounds));
+    EXPECT_EQ(audio.effects.size(), static_cast<size_t>(c.sounds));
     if (c.sounds > 0) {
-      EXPECT_EQ(audio.played.front(), "sound/button.mp3");
+      EXPECT_EQ(audio.effects.front(), "sound/button.mp3");
     }
 
     harness_->advance(0.5f);  // the bounce is over
@@ -136,7 +108,7 @@ TEST_F(QXButtonTest, SoundDefaultsApplyToButtonsMadeLater) {
   harness_->tap(kCentre);
   before->clickSoundName = "";  // plays nothing, the listener still hears the click
   harness_->tap(kCentre);
-  EXPECT_EQ(audio.played, std::vector<std::string>{"sound/button.mp3"});
+  EXPECT_EQ(audio.effects, std::vector<std::string>{"sound/button.mp3"});
   EXPECT_EQ(counter.clicks, 2);
 }
 

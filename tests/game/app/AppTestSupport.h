@@ -1,0 +1,70 @@
+#pragma once
+// Shared by the app scene tests: a fixture that starts from fresh game state with a pinned wall
+// clock, recording audio and a scratch resource folder, and plays frames as a device would.
+#include <sys/stat.h>
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Clock.h"
+#include "engine/core/FileUtils.h"
+#include "engine/render/Image.h"
+#include "game/app/Common.h"
+#include "game/app/GameManager.h"
+#include "game/app/SceneRouter.h"
+#include "game/framework/QXBase.h"
+#include "game/framework/QXUtils.h"
+#include "tests/engine/core/ScratchFolder.h"
+#include "tests/engine/render/GLTestContext.h"
+#include "tests/testkit/RecordingAudio.h"
+
+namespace apptest {
+
+class AppSceneTest : public qztest::GLTest {
+ protected:
+  void SetUp() override {
+    qztest::GLTest::SetUp();
+    QXUtils::resetForTesting();
+    Common::resetForTesting();
+    SceneRouter::resetForTesting();
+    GameManager::sharedGameManager()->resetForTesting();
+    QXBase::globalMovingTouchId = -1;
+    engine::AudioEngine::setInstance(&audio);
+    engine::Clock::setOverride(1'000'000);
+  }
+  void TearDown() override {
+    qztest::GLTest::TearDown();
+    SceneRouter::resetForTesting();
+    engine::AudioEngine::setInstance(nullptr);
+    engine::Clock::setOverride(std::nullopt);
+    QXUtils::resetForTesting();
+  }
+
+  // Makes the sub-folders, parents first, and has files looked up in the scratch folder alone.
+  void makeFolders(std::initializer_list<const char*> subs) {
+    for (const char* sub : subs) ::mkdir((folder / sub).c_str(), 0755);
+    engine::FileUtils::instance().setSearchPaths({folder.path()});
+  }
+
+  void picture(const std::string& name, int width, int height, engine::Color4B colour) {
+    engine::RefPtr<engine::Image> image = qztest::solidImage(width, height, colour);
+    ASSERT_TRUE(image->saveToFile(folder / name)) << name;
+  }
+
+  // Steps frames and moves the wall clock with them, as a device would.
+  void play(float seconds) {
+    int frames = static_cast<int>(seconds * 60 + 0.5f);
+    for (int i = 0; i < frames; ++i) {
+      engine::Clock::advanceOverride(1000 / 60);
+      harness_->step();
+    }
+  }
+  std::string runningName() const { return harness_->director()->getRunningScene()->getName(); }
+
+  ScratchFolder folder;
+  qztest::RecordingAudio audio;
+};
+
+}  // namespace apptest

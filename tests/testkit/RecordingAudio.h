@@ -1,0 +1,55 @@
+#pragma once
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+
+namespace qztest {
+
+// Plays nothing; notes every effect and track it is asked to play, the preloads per file and the
+// stops of every effect.
+class RecordingAudio final : public engine::AudioEngine {
+ public:
+  std::vector<std::string> effects;  // in the order they were played
+  std::vector<std::string> music;
+  std::map<std::string, int> preloads;
+  int stopAllCalls = 0;
+
+  bool playMusic(const std::string& file, bool) override {
+    music.push_back(file);
+    return true;
+  }
+  void stopMusic() override {}
+  void pauseMusic() override {}
+  void resumeMusic() override {}
+  void rewindMusic() override {}
+  bool isMusicPlaying() const override { return false; }
+  void setMusicVolume(float) override {}
+  float musicVolume() const override { return 1; }
+  bool preloadEffect(const std::string& file) override {
+    ++preloads[file];
+    return true;
+  }
+  void unloadEffect(const std::string&) override {}
+  unsigned int playEffect(const std::string& file, bool) override {
+    effects.push_back(file);
+    return static_cast<unsigned>(effects.size());
+  }
+  void stopEffect(unsigned int) override {}
+  void stopAllEffects() override { ++stopAllCalls; }
+  void pauseAllEffects() override {}
+  void resumeAllEffects() override {}
+  bool isEffectPlaying(unsigned int) const override { return false; }
+  void setEffectsVolume(float) override {}
+  float effectsVolume() const override { return 1; }
+  void update(float) override {}
+
+  // How often the effect of `key` played, by the file name the game gives it.
+  int count(const std::string& key) const {
+    return static_cast<int>(std::count(effects.begin(), effects.end(), "sound/" + key + ".mp3"));
+  }
+};
+
+}  // namespace qztest
