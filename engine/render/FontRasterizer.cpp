@@ -52,6 +52,10 @@ std::vector<char32_t> decodeUtf8(const std::string& text) {
   return out;
 }
 
+// Unhinted outlines: at the sizes the game's labels use they look as good, and running the fonts'
+// hinting programs was most of the cost of making a label.
+constexpr FT_Int32 kGlyphLoadFlags = FT_LOAD_NO_HINTING;
+
 std::vector<Glyph> shape(FT_Face face, const std::vector<char32_t>& codepoints) {
   std::vector<Glyph> glyphs;
   glyphs.reserve(codepoints.size());
@@ -60,7 +64,7 @@ std::vector<Glyph> shape(FT_Face face, const std::vector<char32_t>& codepoints) 
     Glyph glyph{c, 0, 0, 0};
     if (c != '\n') {
       glyph.index = FT_Get_Char_Index(face, c);
-      if (FT_Load_Glyph(face, glyph.index, FT_LOAD_DEFAULT) == 0) glyph.advance = face->glyph->advance.x;
+      if (FT_Load_Glyph(face, glyph.index, kGlyphLoadFlags) == 0) glyph.advance = face->glyph->advance.x;
       FT_Vector delta{0, 0};
       if (previous && FT_HAS_KERNING(face) && FT_Get_Kerning(face, previous, glyph.index, FT_KERNING_DEFAULT, &delta) == 0) {
         glyph.kerning = delta.x;
@@ -242,7 +246,7 @@ Image* FontRasterizer::render(const std::string& utf8, const std::string& fontNa
     FT_Pos pen = static_cast<FT_Pos>(alignedOffset(width, ceilPixels(line.width), static_cast<int>(layout.hAlignment))) * 64;
     for (size_t i = line.begin; i < line.end; ++i) {
       if (i > line.begin) pen += glyphs[i].kerning;
-      if (FT_Load_Glyph(face, glyphs[i].index, FT_LOAD_RENDER) == 0) {
+      if (FT_Load_Glyph(face, glyphs[i].index, kGlyphLoadFlags | FT_LOAD_RENDER) == 0) {
         FT_GlyphSlot slot = face->glyph;
         blit(slot->bitmap, static_cast<int>((pen + 32) >> 6) + slot->bitmap_left, baseline - slot->bitmap_top, *image);
       }
