@@ -25,6 +25,9 @@ class Action : public Ref {
   virtual void update(float t) { (void)t; }
   // A fresh, unstarted action with the same parameters (autoreleased).
   virtual Action* clone() const = 0;
+  // The inner action that this one's next step goes on to, if any. Only a hint: the action
+  // manager fetches it into the cache a few targets ahead, so it must stay alive while this does.
+  virtual const Action* runningPart() const { return nullptr; }
 
   Node* getTarget() const { return target_; }
   Node* getOriginalTarget() const { return originalTarget_; }
@@ -33,9 +36,9 @@ class Action : public Ref {
   void setTag(int tag) { tag_ = tag; }
 
  protected:
+  int tag_ = kInvalidActionTag;  // first, so it fills the gap after the reference count
   Node* target_ = nullptr;
   Node* originalTarget_ = nullptr;
-  int tag_ = kInvalidActionTag;
 };
 
 // An action with a duration; instant actions have duration 0.
@@ -58,16 +61,17 @@ class ActionInterval : public FiniteTimeAction {
   // False, with a log line, for a negative or non-finite duration.
   bool initWithDuration(float duration);
   void startWithTarget(Node* target) override;
-  void step(float dt) override;
-  bool isDone() const override { return duration_ - elapsed_ <= duration_ * kTimeSlack; }
+  // Final, so composites call them directly: only update() differs between intervals.
+  void step(float dt) final;
+  bool isDone() const final { return duration_ - elapsed_ <= duration_ * kTimeSlack; }
   // Seconds since the first step; off the duration by the overshoot of the last frame.
   double getElapsed() const { return elapsed_; }
   ActionInterval* clone() const override = 0;
   ActionInterval* reverse() const override { return nullptr; }
 
  protected:
-  double elapsed_ = 0;  // double: thousands of float frame times add up without losing frames
-  bool firstTick_ = true;
+  bool firstTick_ = true;  // before elapsed_, in the gap after duration_
+  double elapsed_ = 0;     // double: thousands of float frame times add up without losing frames
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -32,10 +33,21 @@ class ActionManager {
   void update(float dt);
 
  private:
+  // A target's actions: retained; null marks a removed one until the next compaction. The first
+  // is held inline, since most targets run one action and stepping it then reads no other buffer.
   struct Element {
     Node* target = nullptr;
-    std::vector<Action*> actions;  // retained; null marks a removed one until the next compaction
+    Action* first = nullptr;    // slot 0
+    std::vector<Action*> more;  // slots 1 and on
+    uint32_t slots = 0;
     bool paused = false;
+
+    size_t size() const { return slots; }
+    Action*& operator[](size_t i) { return i == 0 ? first : more[i - 1]; }
+    Action* operator[](size_t i) const { return i == 0 ? first : more[i - 1]; }
+    void push(Action* action);
+    bool hasAny() const;
+    void dropRemoved();
   };
   Element* find(Node* target);
   const Element* find(Node* target) const;

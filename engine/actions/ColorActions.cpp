@@ -10,9 +10,14 @@
 namespace engine {
 namespace {
 
-// Rounded and clamped: easings may overshoot the channel range.
+// Rounded (halves away from zero) and clamped: easings may overshoot the channel range. Clamped
+// first, so the rounding is a truncation and needs no call into the maths library.
 uint8_t channelAt(float from, float to, float t) {
-  return static_cast<uint8_t>(std::clamp(std::lround(std::lerp(from, to, t)), 0L, 255L));
+  float v = std::lerp(from, to, t);
+  if (!(v > 0)) return 0;  // NaN too
+  if (v >= 255) return 255;
+  auto whole = static_cast<uint8_t>(v);
+  return static_cast<uint8_t>(whole + (v - static_cast<float>(whole) >= 0.5f));
 }
 
 Color3B colorAt(Color3B from, Color3B to, float t) {

@@ -27,8 +27,6 @@ void ActionEase::stop() {
   ActionInterval::stop();
 }
 
-void ActionEase::update(float t) { inner_->update(t == 0 || t == 1 ? t : curve(t)); }
-
 bool ActionEase::rejectParam(float param) {
   QZ_LOGE("ActionEase", "invalid easing parameter %f", static_cast<double>(param));
   return false;

@@ -12,8 +12,9 @@ class ActionEase : public ActionInterval {
  public:
   void startWithTarget(Node* target) override;
   void stop() override;
-  void update(float t) override;
+  void update(float t) override { easedUpdate(t); }
   ActionInterval* getInnerAction() const { return inner_; }
+  const Action* runningPart() const override { return inner_; }
 
  protected:
   // False, with a log line, when there is no inner action.
@@ -21,6 +22,8 @@ class ActionEase : public ActionInterval {
   // Logs a parameter out of range; returns false for init to pass on.
   static bool rejectParam(float param);
   virtual float curve(float t) const = 0;
+  // Inlined into the final easings' update(), where curve() is then a direct call.
+  void easedUpdate(float t) { inner_->update(t == 0 || t == 1 ? t : curve(t)); }
 
   RefPtr<ActionInterval> inner_;
 };
@@ -30,6 +33,7 @@ template <EaseKind Kind>
 class Ease final : public ActionEase {
  public:
   static Ease* create(ActionInterval* inner) { return createAutoreleasedWith<Ease>(&Ease::initWithAction, inner); }
+  void update(float t) override { easedUpdate(t); }
   Ease* clone() const override { return create(inner_->clone()); }
   // The reversed inner action on the mirrored curve: the same motion played backwards.
   ActionInterval* reverse() const override {
@@ -38,7 +42,7 @@ class Ease final : public ActionEase {
   }
 
  protected:
-  float curve(float t) const override { return applyEase(Kind, t); }
+  float curve(float t) const override { return kEaseCurves[static_cast<int>(Kind)](t); }
 };
 
 using EaseSineIn = Ease<EaseKind::SineIn>;
@@ -91,6 +95,7 @@ class ParamEase final : public ActionEase {
     param_ = param;
     return initWithAction(inner);
   }
+  void update(float t) override { easedUpdate(t); }
   ParamEase* clone() const override { return create(inner_->clone(), param_); }
   ActionInterval* reverse() const override {
     ActionInterval* back = inner_->reverse();
@@ -133,6 +138,7 @@ class EaseCubicBezier final : public ActionEase {
  public:
   static EaseCubicBezier* create(ActionInterval* inner, float x1, float y1, float x2, float y2);
   bool init(ActionInterval* inner, float x1, float y1, float x2, float y2);
+  void update(float t) override { easedUpdate(t); }
   EaseCubicBezier* clone() const override;
   // The curve turned half round, so the reversed motion retraces the same path.
   ActionInterval* reverse() const override;

@@ -67,6 +67,19 @@ constexpr int kEaseKindCount = static_cast<int>(EaseKind::BounceInOut) + 1;
 
 float applyEase(EaseKind kind, float t);
 
+// The curve of each kind, in EaseKind's order: indexed by a constant it is a direct call.
+inline constexpr float (*kEaseCurves[kEaseKindCount])(float) = {
+    easing::sineIn,        easing::sineOut,        easing::sineInOut,
+    easing::quadraticIn,   easing::quadraticOut,   easing::quadraticInOut,
+    easing::cubicIn,       easing::cubicOut,       easing::cubicInOut,
+    easing::quarticIn,     easing::quarticOut,     easing::quarticInOut,
+    easing::quinticIn,     easing::quinticOut,     easing::quinticInOut,
+    easing::exponentialIn, easing::exponentialOut, easing::exponentialInOut,
+    easing::circleIn,      easing::circleOut,      easing::circleInOut,
+    easing::backIn,        easing::backOut,        easing::backInOut,
+    easing::bounceIn,      easing::bounceOut,      easing::bounceInOut,
+};
+
 // The curve that runs this one backwards in time: in and out swap, in-out stays.
 constexpr EaseKind mirrorOf(EaseKind kind) {
   int k = static_cast<int>(kind);

@@ -14,6 +14,7 @@ class Repeat final : public ActionInterval {
   void update(float t) override;
   Repeat* clone() const override { return create(inner_->clone(), times_); }
   Repeat* reverse() const override;
+  const Action* runningPart() const override { return inner_; }
 
  private:
   RefPtr<FiniteTimeAction> inner_;
@@ -35,6 +36,7 @@ class RepeatForever final : public Action {
   RepeatForever* clone() const override { return create(inner_->clone()); }
   RepeatForever* reverse() const;
   ActionInterval* getInnerAction() const { return inner_; }
+  const Action* runningPart() const override { return inner_; }
 
  private:
   RefPtr<ActionInterval> inner_;

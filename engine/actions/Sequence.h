@@ -26,6 +26,7 @@ class Sequence final : public ActionInterval {
   Sequence* clone() const override;
   // The reversed parts in reverse order; null when a part has no reverse.
   Sequence* reverse() const override;
+  const Action* runningPart() const override { return span_.action; }
 
  private:
   struct Part {
@@ -36,17 +37,18 @@ class Sequence final : public ActionInterval {
   float localTime(int index, float time, float t) const;
   bool apply(int index, float t);
 
+  // The running part with a duration; empty (nothing fits) until one runs. First: most frames
+  // read only this, and it then shares the cache line of the interval's clock.
+  struct Span {
+    FiniteTimeAction* action = nullptr;
+    float start = 1, end = 0;
+  } span_;
   std::vector<Part> parts_;
   // Parts up to lastStarted_ have been started in this run; they are stopped with the sequence, so
   // an easing that swings t back and forth moves between them without restarting any.
   int current_ = -1;
   int lastStarted_ = -1;
   int lastFired_ = -1;  // instant parts up to here have run
-  // The running part with a duration; empty (nothing fits) until one runs.
-  struct Span {
-    FiniteTimeAction* action = nullptr;
-    float start = 1, end = 0;
-  } span_;
 };
 
 }  // namespace engine

@@ -14,8 +14,8 @@ class ScaleTo : public ActionInterval {
   ScaleTo* clone() const override { return create(duration_, scaleX_, scaleY_); }
 
  protected:
+  float fromX_ = 1, fromY_ = 1, toX_ = 1, toY_ = 1;  // what update() reads, first
   float scaleX_ = 1, scaleY_ = 1;  // the argument: the end scale, or the factor for ScaleBy
-  float fromX_ = 1, fromY_ = 1, toX_ = 1, toY_ = 1;
 };
 
 // Multiplies the start scale by a factor.

@@ -191,8 +191,12 @@ void Node::setColor(Color3B color) {
 }
 
 void Node::setOpacity(uint8_t opacity) {
+  uint8_t parentOpacity = parent_ && parent_->cascadeOpacity_ ? parent_->displayedOpacity_ : 255;
+  // A fade sets the opacity every frame and often rounds to the value it already has; then
+  // nothing downstream changes, and the (virtual) update and the walk over children are skipped.
+  if (opacity == opacity_ && displayedOpacity_ == multiply(opacity, parentOpacity)) return;
   opacity_ = opacity;
-  updateDisplayedOpacity(parent_ && parent_->cascadeOpacity_ ? parent_->displayedOpacity_ : 255);
+  updateDisplayedOpacity(parentOpacity);
 }
 
 void Node::updateDisplayedColor(Color3B parentColor) {

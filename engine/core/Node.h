@@ -188,8 +188,21 @@ class Node : public Ref {
     return [self, method](float dt) { (self->*method)(dt); };
   }
 
-  std::vector<Node*> children_;  // retained
+  // What running actions read and write every frame comes first: with the vtable pointer and the
+  // reference count it takes 40 bytes, for most nodes a single cache line. Stepping thousands of
+  // nodes is bound by how many lines each one touches.
+  uint8_t opacity_ = 255, displayedOpacity_ = 255;
+  bool cascadeOpacity_ = false;
+
+ private:
+  mutable bool transformDirty_ = true;
+
+ protected:
   Node* parent_ = nullptr;
+  Vec2 position_;
+  float scaleX_ = 1, scaleY_ = 1;
+  std::vector<Node*> children_;  // retained
+
   std::string name_;
   int tag_ = -1;
   int zOrder_ = 0;
@@ -197,25 +210,21 @@ class Node : public Ref {
   void* userData_ = nullptr;
   RefPtr<Ref> userObject_;
 
-  Vec2 position_;
   Vec2 anchorPoint_;
   Size contentSize_;
   float rotation_ = 0;
-  float scaleX_ = 1, scaleY_ = 1;
   float skewX_ = 0, skewY_ = 0;
   bool ignoreAnchor_ = false;
 
   bool visible_ = true;
   Color3B color_, displayedColor_;
-  uint8_t opacity_ = 255, displayedOpacity_ = 255;
-  bool cascadeColor_ = false, cascadeOpacity_ = false;
+  bool cascadeColor_ = false;
 
   bool running_ = false;
   bool reorderPending_ = false;
 
  private:
   mutable AffineTransform transform_;
-  mutable bool transformDirty_ = true;
 };
 
 // The root of what the director shows. Fills the design size; its (0, 0) is the bottom left.

@@ -163,4 +163,68 @@ TEST(ActionManager, StoppingManyNodesOutsideAFrameKeepsTheRestRunning) {
   EXPECT_EQ(nodes[1]->getPositionX(), 40);
 }
 
+TEST(ActionManager, KeepsTheActionsOfANodeInTheOrderTheyStarted) {
+  StagedNode s;
+  Action* a = MoveBy::create(1, {10, 0});
+  Action* b = RotateBy::create(1, 90);
+  Action* c = ScaleTo::create(1, 2);
+  a->setTag(1);
+  b->setTag(2);
+  c->setTag(2);
+  s.run(a);
+  s.run(b);
+  s.run(c);
+  s.harness.step(2);
+  s.node->stopAction(a);  // the first one: the others move up
+  s.harness.step();
+  Action* d = FadeOut::create(1);
+  d->setTag(1);
+  s.run(d);
+  EXPECT_EQ(s.running(), 3u);
+  EXPECT_EQ(s.node->getActionByTag(2), b);
+  EXPECT_EQ(s.node->getActionByTag(1), d);
+  s.node->stopAction(b);
+  EXPECT_EQ(s.node->getActionByTag(2), c);
+  s.harness.step(2);
+  EXPECT_GT(s.node->getScaleX(), 1);
+  EXPECT_LT(s.node->getOpacity(), 255);
+}
+
+// Targets a little ahead of the one being stepped have already been looked at; a step that
+// destroys, stops or adds targets there must still leave every other one stepped once a frame.
+TEST(ActionManager, AStepMayDestroyStopOrAddTheTargetsAfterIt) {
+  for (int ahead : {1, 3, 4, 8, 15, 16, 17, 40}) {
+    qztest::Harness h;
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 60; ++i) {
+      Node* node = Node::create();
+      h.scene()->addChild(node);
+      node->runAction(RepeatForever::create(Sequence::create(EaseSineInOut::create(MoveBy::create(0.5f, {30, 0})),
+                                                             EaseBackOut::create(ScaleTo::create(0.5f, 2)))));
+      nodes.push_back(node);
+    }
+    Node* added = nullptr;
+    nodes[0]->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
+      nodes[ahead]->removeFromParent();  // the scene held the only reference
+      nodes[ahead] = nullptr;
+      nodes[ahead + 1]->stopAllActions();
+      added = Node::create();
+      h.scene()->addChild(added);
+      added->runAction(MoveBy::create(0.25f, {30, 0}));
+    })));
+    h.step(20);
+    Node* reference = nodes.back();
+    EXPECT_GT(reference->getPositionX(), 0) << ahead;
+    for (int i = 0; i < 60; ++i) {
+      if (!nodes[i] || i == ahead + 1) continue;
+      EXPECT_EQ(nodes[i]->getPositionX(), reference->getPositionX()) << ahead << " " << i;
+    }
+    EXPECT_EQ(nodes[ahead + 1]->getNumberOfRunningActions(), 0u) << ahead;
+    EXPECT_LT(nodes[ahead + 1]->getPositionX(), reference->getPositionX()) << ahead;
+    ASSERT_NE(added, nullptr);
+    h.step(10);
+    EXPECT_EQ(added->getPositionX(), 30) << ahead;
+  }
+}
+
 }  // namespace
