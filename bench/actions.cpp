@@ -1,10 +1,10 @@
 // Steps 10,000 nodes, each repeating a sequence of eased moves, scales and fades, through the
 // director's frame (scheduler, then actions; nothing drawn) and prints the median time per frame.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <vector>
 
+#include "bench/Median.h"
+#include "bench/Stage.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -31,11 +31,8 @@ Action* makeLoop(int i) {
 }  // namespace
 
 int main() {
+  Scene* scene = bench::runEmptyScene();
   Director* director = Director::getInstance();
-  director->getView().setDesignResolution({1024, 768});
-  director->getView().setFrameSize({1024, 768});
-  director->runWithScene(Scene::create());
-  Scene* scene = director->getRunningScene();
   for (int i = 0; i < kNodes; ++i) {
     Node* node = Node::create();
     node->setPosition(static_cast<float>(i % 100) * 10, static_cast<float>(i / 100) * 7);
@@ -44,15 +41,13 @@ int main() {
   }
   for (int i = 0; i < 60; ++i) director->mainLoop(kFrame);  // warm up
 
-  std::vector<double> perFrame;
-  for (int run = 0; run < kRuns; ++run) {
+  double perFrame = bench::medianOfRuns(kRuns, [&] {
     auto start = std::chrono::steady_clock::now();
     for (int f = 0; f < kFrames; ++f) director->mainLoop(kFrame);
     std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
-    perFrame.push_back(spent.count() / kFrames);
-  }
-  std::sort(perFrame.begin(), perFrame.end());
-  std::printf("actions: median_us_per_frame=%.1f nodes=%d\n", perFrame[perFrame.size() / 2], kNodes);
+    return spent.count() / kFrames;
+  });
+  std::printf("actions: median_us_per_frame=%.1f nodes=%d\n", perFrame, kNodes);
   director->end();
   return 0;
 }

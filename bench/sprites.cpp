@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/Median.h"
+#include "bench/Stage.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/GLFrameDrawer.h"
@@ -143,9 +144,7 @@ int main() {
     std::fprintf(stderr, "sprites: no headless GL\n");
     return 1;
   }
-  Director* director = Director::getInstance();
-  director->getView().setDesignResolution({1024, 768});
-  director->getView().setFrameSize({1024, 768});
+  Director* director = bench::designSizedDirector();
   director->setFrameDrawer(drawer.get());
   RefPtr<Texture2D> texture = Texture2D::createWithImage(spriteImage());
 

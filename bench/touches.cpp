@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "bench/Median.h"
+#include "bench/Stage.h"
 #include "engine/core/Director.h"
 #include "game/framework/QXSprite.h"
 
@@ -40,12 +41,9 @@ double microsPerEvent(TouchDispatcher& dispatcher, Vec2 at) {
 }  // namespace
 
 int main() {
+  Scene* scene = bench::runEmptyScene();
   Director* director = Director::getInstance();
-  director->getView().setDesignResolution({1024, 768});
-  director->getView().setFrameSize({1024, 768});
-  director->runWithScene(Scene::create());
   director->mainLoop(1.0f / 60);
-  Scene* scene = director->getRunningScene();
   RefPtr<Counter> counter = createAutoreleased<Counter>();
   // A grid of 20 × 20 sprites over the screen, 50 columns by 40 rows, leaving (1010, 760) free.
   for (int i = 0; i < kSprites; ++i) {
