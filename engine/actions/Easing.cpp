@@ -122,37 +122,8 @@ float cubicBezier(float t, float x1, float y1, float x2, float y2) {
 }  // namespace easing
 
 float applyEase(EaseKind kind, float t) {
-  using namespace easing;
-  switch (kind) {
-    case EaseKind::SineIn: return sineIn(t);
-    case EaseKind::SineOut: return sineOut(t);
-    case EaseKind::SineInOut: return sineInOut(t);
-    case EaseKind::QuadraticIn: return quadraticIn(t);
-    case EaseKind::QuadraticOut: return quadraticOut(t);
-    case EaseKind::QuadraticInOut: return quadraticInOut(t);
-    case EaseKind::CubicIn: return cubicIn(t);
-    case EaseKind::CubicOut: return cubicOut(t);
-    case EaseKind::CubicInOut: return cubicInOut(t);
-    case EaseKind::QuarticIn: return quarticIn(t);
-    case EaseKind::QuarticOut: return quarticOut(t);
-    case EaseKind::QuarticInOut: return quarticInOut(t);
-    case EaseKind::QuinticIn: return quinticIn(t);
-    case EaseKind::QuinticOut: return quinticOut(t);
-    case EaseKind::QuinticInOut: return quinticInOut(t);
-    case EaseKind::ExponentialIn: return exponentialIn(t);
-    case EaseKind::ExponentialOut: return exponentialOut(t);
-    case EaseKind::ExponentialInOut: return exponentialInOut(t);
-    case EaseKind::CircleIn: return circleIn(t);
-    case EaseKind::CircleOut: return circleOut(t);
-    case EaseKind::CircleInOut: return circleInOut(t);
-    case EaseKind::BackIn: return backIn(t);
-    case EaseKind::BackOut: return backOut(t);
-    case EaseKind::BackInOut: return backInOut(t);
-    case EaseKind::BounceIn: return bounceIn(t);
-    case EaseKind::BounceOut: return bounceOut(t);
-    case EaseKind::BounceInOut: return bounceInOut(t);
-  }
-  return t;
+  int k = static_cast<int>(kind);
+  return k >= 0 && k < kEaseKindCount ? kEaseCurves[k](t) : t;
 }
 
 }  // namespace engine

@@ -65,8 +65,6 @@ enum class EaseKind {
 };
 constexpr int kEaseKindCount = static_cast<int>(EaseKind::BounceInOut) + 1;
 
-float applyEase(EaseKind kind, float t);
-
 // The curve of each kind, in EaseKind's order: indexed by a constant it is a direct call.
 inline constexpr float (*kEaseCurves[kEaseKindCount])(float) = {
     easing::sineIn,        easing::sineOut,        easing::sineInOut,
@@ -79,6 +77,9 @@ inline constexpr float (*kEaseCurves[kEaseKindCount])(float) = {
     easing::backIn,        easing::backOut,        easing::backInOut,
     easing::bounceIn,      easing::bounceOut,      easing::bounceInOut,
 };
+
+// The curve of `kind` at t; t itself for a value outside the kinds.
+float applyEase(EaseKind kind, float t);
 
 // The curve that runs this one backwards in time: in and out swap, in-out stays.
 constexpr EaseKind mirrorOf(EaseKind kind) {
