@@ -104,32 +104,35 @@ void LookScene::initPopMenu() {
   engine::Director* director = engine::Director::getInstance();
   engine::Size window = director->getWinSize();
   engine::Vec2 origin = director->getVisibleOrigin();
-  auto item = [&](const char* file, int tag, float x, float y) {
+  // Items are named for journeys and tests.
+  auto item = [&](const char* file, const char* name, int tag, float x, float y) {
     QXSprite* sprite = menu_->addSpriteMenuItem(file, x, y, tag, TO_SCALE_HEIGHT, "", "", 0, kMenuTouchPriority);
-    if (sprite) sprite->setAnchorPoint({0, 1});
+    if (sprite) {
+      sprite->setAnchorPoint({0, 1});
+      sprite->setName(name);
+    }
     return sprite;
   };
   menu_->setMusicButtonFile("button/music_on.png", "button/music_off.png");
-  QXSprite* main = item("button/menu.png", kMenuTag, origin.x + kMenuEdge, window.height - origin.y - kMenuEdge);
-  if (main) main->setName("menu");
-  for (int tag : kHorizontalItems) item("button/home.png", tag, 0, 0);
-  item("button/music_on.png", kZQMusicItemTag, 0, 0);
-  item("button/camera.png", kCameraTag, 0, 0);
-  item("button/rate.png", kRateTag, 0, 0);
+  QXSprite* main =
+      item("button/menu.png", "menu", kMenuTag, origin.x + kMenuEdge, window.height - origin.y - kMenuEdge);
+  item("button/home.png", "home", kHomeTag, 0, 0);
+  item("button/music_on.png", "music", kZQMusicItemTag, 0, 0);
+  item("button/camera.png", "camera", kCameraTag, 0, 0);
+  item("button/rate.png", "rate", kRateTag, 0, 0);
   menu_->setHorizontalItemTags(kHorizontalItems, 1);
   menu_->setVerticalItemTags(kVerticalItems, 3);
   menu_->musicButtonStatus();
   if (main) {
     float mainBottom = main->getPositionY() - main->getContentSize().height * TO_SCALE_HEIGHT;
-    if (QXSprite* more = item("button/moregame.png", kMoreGameTag, main->getPositionX(), mainBottom - kMenuEdge)) {
+    if (QXSprite* more =
+            item("button/moregame.png", "moregame", kMoreGameTag, main->getPositionX(), mainBottom - kMenuEdge)) {
       more->saveCurrentPosition();
       moreGameSaved_ = more->getPosition();
     }
-    if (QXSprite* next = item("button/next.png", kChoosePetTag, window.width - origin.x - kMenuEdge,
-                              main->getPositionY())) {
+    if (QXSprite* next = item("button/next.png", "choosePet", kChoosePetTag, window.width - origin.x - kMenuEdge,
+                              main->getPositionY()))
       next->setAnchorPoint({1, 1});
-      next->setName("choosePet");
-    }
   }
   addChild(menu_, kMenuZOrder);
 }
@@ -207,8 +210,9 @@ void LookScene::initArrows() {
 void LookScene::initSnapShotLayer() {
   snapshot_ = ZQSnapshotLayer::create();
   if (!snapshot_) return;
-  snapshot_->addButton("button/snapshot/close.png", kZQSnapshotCloseTag, TO_SCALE_HEIGHT, 0, 0, "", "",
-                       kSnapshotTouchPriority);
+  if (QXSprite* close = snapshot_->addButton("button/snapshot/close.png", kZQSnapshotCloseTag, TO_SCALE_HEIGHT, 0,
+                                             0, "", "", kSnapshotTouchPriority))
+    close->setName("closePhoto");
   for (auto [file, tag] : {std::pair{"button/snapshot/facebook.png", 104}, {"button/snapshot/email.png", 102},
                            {"button/snapshot/photos.png", 110}})
     snapshot_->addButton(file, tag, 0.8f * TO_SCALE_HEIGHT, 0, 0, "_", "selected", kSnapshotTouchPriority);
