@@ -152,23 +152,13 @@ def _particles(path, texture, colour, overrides):
     return build
 
 
-def _picture(path, make):
-    def build(out):
-        draw.save_png(make(), os.path.join(out, path))
-    return build
-
-
-def _layout(path, make):
-    def build(out):
-        layout.write(os.path.join(out, path), make())
-    return build
 
 
 def targets():
     art = [os.path.join(os.path.dirname(__file__), "..", "art", "home.py"),
            os.path.join(os.path.dirname(__file__), "..", "art", "scenery.py")]
-    out = [Target([p], _picture(p, m), art) for p, m in sorted(PICTURES.items())]
-    out += [Target([p], _layout(p, m)) for p, m in sorted(LAYOUTS.items())]
+    out = [Target([p], draw.picture_writer(p, m), art) for p, m in sorted(PICTURES.items())]
+    out += [Target([p], layout.layout_writer(p, m)) for p, m in sorted(LAYOUTS.items())]
     out += [
         Target(["game/skeleton/piantou/Rorer/fire.%s" % e for e in ("json", "atlas", "png")],
                _skeleton(fire_skeleton, "game/skeleton/piantou/Rorer"), art),
