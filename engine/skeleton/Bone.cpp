@@ -33,36 +33,53 @@ struct Linear {
 };
 
 // The bone's own axes: x turned by rotation + shearX and scaled by scaleX, y turned by
-// rotation + 90 + shearY and scaled by scaleY.
-Linear localLinear(const Bone& bone) {
+// rotation + 90 + shearY and scaled by scaleY; `turn` (degrees) is added to both.
+Linear localLinear(const Bone& bone, float turn = 0) {
   float sinX, cosX;
-  sinCosDegrees(bone.rotation + bone.shearX, sinX, cosX);
+  const float rotation = bone.rotation + turn;
+  sinCosDegrees(rotation + bone.shearX, sinX, cosX);
   if (bone.shearY == bone.shearX) {  // axes stay perpendicular: one sine and cosine serve both
     return {cosX * bone.scaleX, -sinX * bone.scaleY, sinX * bone.scaleX, cosX * bone.scaleY};
   }
   float sinY, cosY;
-  sinCosDegrees(bone.rotation + 90 + bone.shearY, sinY, cosY);
+  sinCosDegrees(rotation + 90 + bone.shearY, sinY, cosY);
   return {cosX * bone.scaleX, cosY * bone.scaleY, sinX * bone.scaleX, sinY * bone.scaleY};
 }
 
 Linear rotationOf(float sin, float cos) { return {cos, -sin, sin, cos}; }
 
-// The part of the parent's transform the bone inherits under its mode.
+// The part of the parent's transform the bone inherits under the modes that keep at most the
+// parent's turn.
 Linear inherited(const Linear& parent, TransformMode mode, const Linear& skeletonScale) {
   float det = parent.a * parent.d - parent.b * parent.c;
   float length = std::sqrt(parent.a * parent.a + parent.c * parent.c);
   float cos = length > 1e-6f ? parent.a / length : 1, sin = length > 1e-6f ? parent.c / length : 0;
   Linear mirror{1, 0, 0, det < 0 ? -1.0f : 1.0f};
   switch (mode) {
-    case TransformMode::Normal: return parent;
     case TransformMode::OnlyTranslation: return skeletonScale;
-    case TransformMode::NoRotationOrReflection:
-      // Undo the turn of the parent's x axis and any mirroring; its scale and shear remain.
-      return rotationOf(-sin, cos) * parent * mirror;
     case TransformMode::NoScale: return rotationOf(sin, cos) * mirror;
     case TransformMode::NoScaleOrReflection: return rotationOf(sin, cos);
+    case TransformMode::Normal:
+    case TransformMode::NoRotationOrReflection: break;  // the caller's, with the bone's own axes
   }
   return parent;
+}
+
+// World axes of a bone that takes only its parent's scale. Along the parent's x axis the bone is
+// stretched by that axis's length |x|, across it by |det| / |x|, so areas scale as the parent's do
+// while its shear and mirroring go; the bone's own rotation counts from the world's x axis. A
+// parent whose x axis has collapsed gives its direction by its y axis instead.
+Linear inheritScaleOnly(const Linear& parent, const Bone& bone) {
+  const float lengthSquared = parent.a * parent.a + parent.c * parent.c;
+  if (lengthSquared <= 0.0001f) {
+    const float parentTurn = 90 - std::atan2(parent.d, parent.b) * kDegrees;
+    return Linear{0, -parent.b, 0, parent.d} * localLinear(bone, -parentTurn);
+  }
+  const float length = std::sqrt(lengthSquared);
+  const float across = std::fabs(parent.a * parent.d - parent.b * parent.c) / length;
+  const float cos = parent.a / length, sin = parent.c / length;
+  const Linear stretch{length, 0, 0, across};
+  return rotationOf(sin, cos) * stretch * rotationOf(-sin, cos) * localLinear(bone);
 }
 
 }  // namespace
@@ -79,7 +96,6 @@ void Bone::setToSetupPose() {
 
 void Bone::updateWorldTransform(const Bone* parent, float skeletonX, float skeletonY,
                                 float skeletonScaleX, float skeletonScaleY) {
-  Linear local = localLinear(*this);
   Linear skeletonScale{skeletonScaleX, 0, 0, skeletonScaleY};
   Linear parentLinear = parent ? Linear{parent->a, parent->b, parent->c, parent->d} : skeletonScale;
   if (parent) {
@@ -89,9 +105,11 @@ void Bone::updateWorldTransform(const Bone* parent, float skeletonX, float skele
     worldX = skeletonScaleX * x + skeletonX;
     worldY = skeletonScaleY * y + skeletonY;
   }
-  Linear world = data->transformMode == TransformMode::Normal
-                     ? parentLinear * local
-                     : inherited(parentLinear, data->transformMode, skeletonScale) * local;
+  const TransformMode mode = data->transformMode;
+  Linear world;
+  if (mode == TransformMode::Normal) world = parentLinear * localLinear(*this);
+  else if (mode == TransformMode::NoRotationOrReflection) world = inheritScaleOnly(parentLinear, *this);
+  else world = inherited(parentLinear, mode, skeletonScale) * localLinear(*this);
   a = world.a;
   b = world.b;
   c = world.c;
