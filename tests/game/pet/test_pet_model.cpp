@@ -50,6 +50,40 @@ TEST_F(PetModelTest, BothEyesFollowAWorldPoint) {
   EXPECT_GT(bone(model, "eyez").x, -20) << "the left eye looks right, towards the point";
 }
 
+// The eyes sit on the head: however the head is turned, an eye steps towards the finger on screen.
+struct TurnedHeadCase {
+  const char* name;
+  float headRotation;  // degrees, counter-clockwise as bones turn
+  Vec2 offset;         // touch position from the left eye's centre
+  Vec2 expected;       // the eye's move on screen
+};
+void PrintTo(const TurnedHeadCase& c, std::ostream* os) { *os << c.name; }
+
+class PetModelEyesOnATurnedHead : public PetModelTest, public ::testing::WithParamInterface<TurnedHeadCase> {};
+
+TEST_P(PetModelEyesOnATurnedHead, StepTowardsTheTouchOnScreen) {
+  const TurnedHeadCase& c = GetParam();
+  PetModel* model = addModel();
+  ASSERT_NE(model, nullptr);
+  QXSkeletonAnimation* skeleton = model->getSkeleton();
+  bone(model, "head").rotation = c.headRotation;
+  skeleton->updateWorldTransform();
+  const engine::Bone& eye = bone(model, "eyez");
+  const Vec2 rest{eye.worldX, eye.worldY};
+  model->eyeMoveByPos(eyeCentreWorld(true) + c.offset);
+  skeleton->updateWorldTransform();
+  EXPECT_NEAR(eye.worldX - rest.x, c.expected.x, 1e-3);
+  EXPECT_NEAR(eye.worldY - rest.y, c.expected.y, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, PetModelEyesOnATurnedHead,
+    ::testing::Values(TurnedHeadCase{"QuarterTurnRight", 90, {300, 0}, {7, 0}},
+                      TurnedHeadCase{"QuarterTurnDown", 90, {0, -150}, {0, -7}},
+                      TurnedHeadCase{"TiltedBackDiagonal", -45, {-90, 120}, {-4.2f, 5.6f}},
+                      TurnedHeadCase{"UpsideDownRight", 180, {75, 0}, {3.5f, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PetModelTest, AnEyeSevenPointsOffReturnsInSevenSteps) {
   PetModel* model = addModel();
   ASSERT_NE(model, nullptr);
@@ -324,6 +358,52 @@ TEST_F(PetModelTest, AStickerOnTheBodyLayerFollowsTheBodysMoveAndStretch) {
   const Vec2 shown = body->convertToWorldSpace(sticker->getPosition());
   EXPECT_NEAR(shown.x, expected.x, 1e-2);
   EXPECT_NEAR(shown.y, expected.y, 1e-2);
+}
+
+// Bones turn counter-clockwise and nodes clockwise: the body layer and the dirt turn the bone's
+// way, so a point on them stays on the same spot of the turned body.
+TEST_F(PetModelTest, TheBodyLayerAndTheDirtTurnWithTheBody) {
+  PetModel* model = addModel();
+  ASSERT_NE(model, nullptr);
+  QXLayer* body = model->getModelTopLayerBody();
+  engine::RefPtr<QXSprite> sticker(QXSprite::create());
+  sticker->setPosition(body->getAnchorPointInPoints() + Vec2{30, 20});
+  body->addChild(sticker.get());
+  QXSkeletonAnimation* skeleton = model->getSkeleton();
+  bone(model, "body").rotation = 40;
+  bone(model, "head").rotation = -15;
+  skeleton->updateWorldTransform();
+  harness_->step();
+
+  Vec2 expected = skeleton->convertToWorldSpace(bone(model, "body").localToWorld({30, 20}));
+  Vec2 shown = body->convertToWorldSpace(sticker->getPosition());
+  EXPECT_NEAR(shown.x, expected.x, 1e-2);
+  EXPECT_NEAR(shown.y, expected.y, 1e-2);
+  // 5 along the dirt picture's x axis is 5 along its bone's.
+  for (const char* pair : {"dirthead001:head01", "dirtbody001:body01"}) {
+    const std::string text(pair);
+    QXSprite* dirt = model->getSubSpriteByKey(text.substr(0, 11));
+    expected = skeleton->convertToWorldSpace(bone(model, text.substr(12).c_str()).localToWorld({5, 0}));
+    shown = dirt->convertToWorldSpace(dirt->getAnchorPointInPoints() + Vec2{5, 0});
+    EXPECT_NEAR(shown.x, expected.x, 1e-2) << pair;
+    EXPECT_NEAR(shown.y, expected.y, 1e-2) << pair;
+  }
+}
+
+// The model is a layer; a fade of it that stops everything first leaves the puppy moving and the
+// head layer riding on it.
+TEST_F(PetModelTest, AStopFirstFadeOfTheModelLeavesThePuppyAnimating) {
+  PetModel* model = addModel();
+  ASSERT_NE(model, nullptr);
+  QXSkeletonAnimation* skeleton = model->getSkeleton();
+  skeleton->playAnimation("aniHappy", false);
+  harness_->step();
+  model->runActionFadeOut(0.2f, 0, false, 1, true);
+  harness_->advance(0.3f);
+  EXPECT_GT(skeleton->getCurrent(0)->getTrackTime(), 0.25f);
+  const float headTurn = bone(model, "head").rotation;
+  EXPECT_GT(headTurn, 5);
+  EXPECT_NEAR(model->getModelTopLayerHead()->getRotation(), -headTurn, 1e-3);
 }
 
 TEST_F(PetModelTest, TheToppersCanBeHiddenAndCleared) {
