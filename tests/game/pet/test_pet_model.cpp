@@ -450,6 +450,18 @@ TEST_F(PetModelTest, UnknownNumbersAndMissingSkeletonsGiveNoModel) {
   EXPECT_FALSE(log.lines.empty());
 }
 
+// A happy jump that would never end (a damaged key time) would hold the pet selection for ever:
+// such a skeleton is refused, so the puppy is not offered at all.
+TEST_F(PetModelTest, APuppyWhoseAnimationCouldNeverEndIsNotMade) {
+  std::string skeleton = kPuppySkeleton;
+  const std::string end = R"({"time": 0.5, "angle": 10})";
+  skeleton.replace(skeleton.find(end), end.size(), R"({"time": 1e308, "angle": 10})");
+  folder.write("game/skeleton/dog/Vodod.json", skeleton);
+  qztest::LogCapture log;
+  EXPECT_EQ(PetModel::create(1), nullptr);
+  EXPECT_FALSE(log.lines.empty());
+}
+
 TEST_F(PetModelTest, AMissingLayoutStillGivesAPuppyThatCanBeTouched) {
   ::remove((folder / "game/json/model_Vodod.json").c_str());
   qztest::LogCapture log;
