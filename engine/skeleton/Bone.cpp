@@ -34,7 +34,7 @@ struct Linear {
 
 // The bone's own axes: x turned by rotation + shearX and scaled by scaleX, y turned by
 // rotation + 90 + shearY and scaled by scaleY; `turn` (degrees) is added to both.
-Linear localLinear(const Bone& bone, float turn = 0) {
+Linear localLinear(const Bone& bone, float turn) {
   float sinX, cosX;
   const float rotation = bone.rotation + turn;
   sinCosDegrees(rotation + bone.shearX, sinX, cosX);
@@ -48,38 +48,32 @@ Linear localLinear(const Bone& bone, float turn = 0) {
 
 Linear rotationOf(float sin, float cos) { return {cos, -sin, sin, cos}; }
 
-// The part of the parent's transform the bone inherits under the modes that keep at most the
-// parent's turn.
-Linear inherited(const Linear& parent, TransformMode mode, const Linear& skeletonScale) {
+// The part of the parent's transform that a bone of a mode other than normal takes; `turn`
+// receives what to add to the bone's own rotation.
+//
+// Scale only (noRotationOrReflection): along the parent's x axis the bone is stretched by that
+// axis's length |x|, across it by |det| / |x|, so areas scale as the parent's do while its turn,
+// shear and mirroring go, and the bone's own rotation counts from the world's x axis:
+// R(θ) · diag(|x|, |det| / |x|) · R(−θ). A parent whose x axis has collapsed gives its direction
+// by its y axis instead, and the bone turns from there.
+Linear inherited(const Linear& parent, TransformMode mode, const Linear& skeletonScale, float& turn) {
   float det = parent.a * parent.d - parent.b * parent.c;
-  float length = std::sqrt(parent.a * parent.a + parent.c * parent.c);
+  float lengthSquared = parent.a * parent.a + parent.c * parent.c;
+  float length = std::sqrt(lengthSquared);
   float cos = length > 1e-6f ? parent.a / length : 1, sin = length > 1e-6f ? parent.c / length : 0;
-  Linear mirror{1, 0, 0, det < 0 ? -1.0f : 1.0f};
   switch (mode) {
     case TransformMode::OnlyTranslation: return skeletonScale;
-    case TransformMode::NoScale: return rotationOf(sin, cos) * mirror;
+    case TransformMode::NoScale: return rotationOf(sin, cos) * Linear{1, 0, 0, det < 0 ? -1.0f : 1.0f};
     case TransformMode::NoScaleOrReflection: return rotationOf(sin, cos);
-    case TransformMode::Normal:
-    case TransformMode::NoRotationOrReflection: break;  // the caller's, with the bone's own axes
+    case TransformMode::NoRotationOrReflection:
+      if (lengthSquared <= 0.0001f) {
+        turn = std::atan2(parent.d, parent.b) * kDegrees - 90;
+        return {0, -parent.b, 0, parent.d};
+      }
+      return rotationOf(sin, cos) * Linear{length, 0, 0, std::fabs(det) / length} * rotationOf(-sin, cos);
+    case TransformMode::Normal: break;
   }
   return parent;
-}
-
-// World axes of a bone that takes only its parent's scale. Along the parent's x axis the bone is
-// stretched by that axis's length |x|, across it by |det| / |x|, so areas scale as the parent's do
-// while its shear and mirroring go; the bone's own rotation counts from the world's x axis. A
-// parent whose x axis has collapsed gives its direction by its y axis instead.
-Linear inheritScaleOnly(const Linear& parent, const Bone& bone) {
-  const float lengthSquared = parent.a * parent.a + parent.c * parent.c;
-  if (lengthSquared <= 0.0001f) {
-    const float parentTurn = 90 - std::atan2(parent.d, parent.b) * kDegrees;
-    return Linear{0, -parent.b, 0, parent.d} * localLinear(bone, -parentTurn);
-  }
-  const float length = std::sqrt(lengthSquared);
-  const float across = std::fabs(parent.a * parent.d - parent.b * parent.c) / length;
-  const float cos = parent.a / length, sin = parent.c / length;
-  const Linear stretch{length, 0, 0, across};
-  return rotationOf(sin, cos) * stretch * rotationOf(-sin, cos) * localLinear(bone);
 }
 
 }  // namespace
@@ -106,10 +100,9 @@ void Bone::updateWorldTransform(const Bone* parent, float skeletonX, float skele
     worldY = skeletonScaleY * y + skeletonY;
   }
   const TransformMode mode = data->transformMode;
-  Linear world;
-  if (mode == TransformMode::Normal) world = parentLinear * localLinear(*this);
-  else if (mode == TransformMode::NoRotationOrReflection) world = inheritScaleOnly(parentLinear, *this);
-  else world = inherited(parentLinear, mode, skeletonScale) * localLinear(*this);
+  float turn = 0;  // one path to localLinear keeps it inlined: every bone of every frame goes here
+  const Linear taken = mode == TransformMode::Normal ? parentLinear : inherited(parentLinear, mode, skeletonScale, turn);
+  const Linear world = taken * localLinear(*this, turn);
   a = world.a;
   b = world.b;
   c = world.c;
