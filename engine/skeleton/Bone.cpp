@@ -33,45 +33,46 @@ struct Linear {
 };
 
 // The bone's own axes: x turned by rotation + shearX and scaled by scaleX, y turned by
-// rotation + 90 + shearY and scaled by scaleY; `turn` (degrees) is added to both.
-Linear localLinear(const Bone& bone, float turn) {
+// rotation + 90 + shearY and scaled by scaleY.
+Linear localLinear(const Bone& bone) {
   float sinX, cosX;
-  const float rotation = bone.rotation + turn;
-  sinCosDegrees(rotation + bone.shearX, sinX, cosX);
+  sinCosDegrees(bone.rotation + bone.shearX, sinX, cosX);
   if (bone.shearY == bone.shearX) {  // axes stay perpendicular: one sine and cosine serve both
     return {cosX * bone.scaleX, -sinX * bone.scaleY, sinX * bone.scaleX, cosX * bone.scaleY};
   }
   float sinY, cosY;
-  sinCosDegrees(rotation + 90 + bone.shearY, sinY, cosY);
+  sinCosDegrees(bone.rotation + 90 + bone.shearY, sinY, cosY);
   return {cosX * bone.scaleX, cosY * bone.scaleY, sinX * bone.scaleX, sinY * bone.scaleY};
 }
 
 Linear rotationOf(float sin, float cos) { return {cos, -sin, sin, cos}; }
 
-// The part of the parent's transform that a bone of a mode other than normal takes; `turn`
-// receives what to add to the bone's own rotation.
+// The part of the parent's transform the bone inherits under its mode.
 //
 // Scale only (noRotationOrReflection): along the parent's x axis the bone is stretched by that
 // axis's length |x|, across it by |det| / |x|, so areas scale as the parent's do while its turn,
 // shear and mirroring go, and the bone's own rotation counts from the world's x axis:
-// R(θ) · diag(|x|, |det| / |x|) · R(−θ). A parent whose x axis has collapsed gives its direction
-// by its y axis instead, and the bone turns from there.
-Linear inherited(const Linear& parent, TransformMode mode, const Linear& skeletonScale, float& turn) {
+// R(θ) · diag(|x|, |det| / |x|) · R(−θ). A parent whose x axis has collapsed lends [[0, −b], [0, d]]
+// and the bone turns from the direction θ = 90° − atan2(d, b) its y axis gives: R(−θ) comes first.
+Linear inherited(const Linear& parent, TransformMode mode, const Linear& skeletonScale) {
   float det = parent.a * parent.d - parent.b * parent.c;
   float lengthSquared = parent.a * parent.a + parent.c * parent.c;
   float length = std::sqrt(lengthSquared);
   float cos = length > 1e-6f ? parent.a / length : 1, sin = length > 1e-6f ? parent.c / length : 0;
+  Linear mirror{1, 0, 0, det < 0 ? -1.0f : 1.0f};
   switch (mode) {
+    case TransformMode::Normal: return parent;
     case TransformMode::OnlyTranslation: return skeletonScale;
-    case TransformMode::NoScale: return rotationOf(sin, cos) * Linear{1, 0, 0, det < 0 ? -1.0f : 1.0f};
-    case TransformMode::NoScaleOrReflection: return rotationOf(sin, cos);
     case TransformMode::NoRotationOrReflection:
       if (lengthSquared <= 0.0001f) {
-        turn = std::atan2(parent.d, parent.b) * kDegrees - 90;
-        return {0, -parent.b, 0, parent.d};
+        // cos θ = d / |y| and sin θ = b / |y|; a parent without axes lends nothing at all.
+        const float lengthY = std::sqrt(parent.b * parent.b + parent.d * parent.d);
+        if (!(lengthY > 0)) return {0, 0, 0, 0};
+        return Linear{0, -parent.b, 0, parent.d} * rotationOf(-parent.b / lengthY, parent.d / lengthY);
       }
       return rotationOf(sin, cos) * Linear{length, 0, 0, std::fabs(det) / length} * rotationOf(-sin, cos);
-    case TransformMode::Normal: break;
+    case TransformMode::NoScale: return rotationOf(sin, cos) * mirror;
+    case TransformMode::NoScaleOrReflection: return rotationOf(sin, cos);
   }
   return parent;
 }
@@ -90,6 +91,7 @@ void Bone::setToSetupPose() {
 
 void Bone::updateWorldTransform(const Bone* parent, float skeletonX, float skeletonY,
                                 float skeletonScaleX, float skeletonScaleY) {
+  Linear local = localLinear(*this);
   Linear skeletonScale{skeletonScaleX, 0, 0, skeletonScaleY};
   Linear parentLinear = parent ? Linear{parent->a, parent->b, parent->c, parent->d} : skeletonScale;
   if (parent) {
@@ -99,10 +101,9 @@ void Bone::updateWorldTransform(const Bone* parent, float skeletonX, float skele
     worldX = skeletonScaleX * x + skeletonX;
     worldY = skeletonScaleY * y + skeletonY;
   }
-  const TransformMode mode = data->transformMode;
-  float turn = 0;  // one path to localLinear keeps it inlined: every bone of every frame goes here
-  const Linear taken = mode == TransformMode::Normal ? parentLinear : inherited(parentLinear, mode, skeletonScale, turn);
-  const Linear world = taken * localLinear(*this, turn);
+  Linear world = data->transformMode == TransformMode::Normal
+                     ? parentLinear * local
+                     : inherited(parentLinear, data->transformMode, skeletonScale) * local;
   a = world.a;
   b = world.b;
   c = world.c;
