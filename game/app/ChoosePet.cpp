@@ -18,7 +18,7 @@
 #include "game/pet/PetModel.h"
 
 namespace {
-constexpr const char* kTag = "ChoosePet";
+constexpr const char* kTag = "QXUtils";
 constexpr const char* kLayoutFile = "game/json/choose.json";
 constexpr const char* kUncuredPanel = "game/background/choose_role/Background03.png";
 constexpr const char* kPromptVoice = "P001_7";
