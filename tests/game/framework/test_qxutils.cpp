@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <fstream>
 #include <string>
@@ -9,10 +10,12 @@
 
 #include "engine/audio/SilentAudio.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/RefString.h"
+#include "engine/core/Layer.h"
 #include "engine/core/Settings.h"
 #include "game/framework/HostBridge.h"
 #include "game/framework/QXUtils.h"
@@ -208,6 +211,46 @@ TEST_F(QXUtilsTest, HostAnswersArriveOnTheNextFrameAndLaterOnesReplaceEarlier) {
   QXUtils::onHostCallback(4, "again", 3);  // the receiver stays registered
   h.step();
   EXPECT_EQ(receiver->got.size(), 2u);
+}
+
+// A layer that answers the host; its answers and its end are counted in statics, read after it is gone.
+struct AnsweringLayer : engine::Layer {
+  static inline int answers = 0, destroyed = 0;
+  ~AnsweringLayer() override { ++destroyed; }
+  void onAnswer(int, const std::string&) { ++answers; }
+};
+
+TEST_F(QXUtilsTest, AReceiverThatLeftTheSceneIsLetGoAndNeverCalledBack) {
+  struct Case {
+    const char* name;
+    bool answerBeforeLeaving;
+    std::function<void(AnsweringLayer*)> leave;  // none: it stays
+    int answers, destroyed;
+  };
+  const Case cases[] = {
+      {"stays", false, nullptr, 1, 0},
+      {"its scene is replaced, then the host answers", false,
+       [](AnsweringLayer*) { engine::Director::getInstance()->replaceScene(engine::Scene::create()); }, 0, 1},
+      {"it is removed while the answer waits", true, [](AnsweringLayer* layer) { layer->removeFromParent(); }, 0,
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnsweringLayer::answers = AnsweringLayer::destroyed = 0;
+    qztest::Harness h;
+    auto* layer = engine::createAutoreleased<AnsweringLayer>();
+    h.scene()->addChild(layer);
+    h.step();
+    QXUtils::showMessageYesNo("Sure?", 9, layer, static_cast<QXHostSelector>(&AnsweringLayer::onAnswer));
+    if (c.answerBeforeLeaving) QXUtils::onHostCallback(9, "yes", 3);
+    if (c.leave) c.leave(layer);
+    h.step(2);
+    if (!c.answerBeforeLeaving) QXUtils::onHostCallback(9, "yes", 3);
+    h.step(2);
+    EXPECT_EQ(AnsweringLayer::answers, c.answers);
+    EXPECT_EQ(AnsweringLayer::destroyed, c.destroyed);
+    QXUtils::resetForTesting();
+  }
 }
 
 TEST_F(QXUtilsTest, Action56PostsOnlyWithANameBeforeTheComma) {
