@@ -113,6 +113,40 @@ TEST_F(QXUtilsTest, MuteSwitchesPersistAcrossARestart) {
   EXPECT_EQ(engine::Settings::instance().getInt("isBGMusicMute"), 1);
 }
 
+TEST_F(QXUtilsTest, EveryTrackStartsAtTheVolumeTheMuteSwitchAsksFor) {
+  struct Case {
+    std::vector<std::string> steps;
+    bool playing;
+    float volume;
+  };
+  const Case cases[] = {
+      {{"play", "mute", "stop", "unmute", "play"}, true, 0.6f},
+      {{"mute", "play", "stop", "unmute", "play"}, true, 0.6f},
+      {{"mute", "stop", "play"}, true, 0.0f},
+      {{"play", "mute", "unmute"}, true, 0.6f},
+      {{"play", "pause", "resume"}, true, 0.6f},
+      {{"play", "mute", "pause", "resume"}, true, 0.0f},
+      {{"play", "stop", "pause", "resume"}, false, 0.6f},
+  };
+  writeWav(scratch / "music.wav", 8000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.steps));
+    QXUtils::resetForTesting();
+    engine::Settings::instance().setInt("isBGMusicMute", 0);
+    audio.stopMusic();
+    QXUtils::setBackgroundMusicVolume(0.6f);
+    for (const std::string& step : c.steps) {
+      if (step == "play") QXUtils::playBackgroundMusic("music.wav");
+      if (step == "stop") QXUtils::stopBackgroundMusic();
+      if (step == "mute" || step == "unmute") QXUtils::setIsBGMusicMute(step == "mute");
+      if (step == "pause") QXUtils::pauseMusic();
+      if (step == "resume") QXUtils::resumeMusic();
+    }
+    EXPECT_EQ(audio.isMusicPlaying(), c.playing);
+    if (c.playing) EXPECT_FLOAT_EQ(audio.musicVolume(), c.volume);
+  }
+}
+
 TEST_F(QXUtilsTest, CanClickRefusesWithinTheIntervalWithoutMovingTheStamp) {
   engine::Clock::setOverride(1'000'000);
   EXPECT_TRUE(QXUtils::canClick(1000));
