@@ -34,10 +34,11 @@ std::string decimal(float value) {
   return buffer;
 }
 
-qxutils::State& timerStarted() {
+// Made on first use and kept.
+QXUtilsTimer* timer() {
   qxutils::State& s = state();
   if (!s.timer) s.timer = engine::createAutoreleased<QXUtilsTimer>();
-  return s;
+  return s.timer.get();
 }
 
 // True for a node receiver that was in the running scene and is no longer. Under the slot's lock.
@@ -76,7 +77,7 @@ void QXUtils::callaction_void_callback(int action, int tag, const std::string& a
     slot.target = target;
     slot.targetEntered = node && node->isRunning();
     slot.selector = target ? selector : nullptr;
-    if (node) timerStarted().timer->watch();
+    if (node) timer()->watch();
   }
   HostBridge::instance().callVoidCallback(action, tag, arg);
 }
@@ -123,7 +124,7 @@ void QXUtils::onHostCallback(int tag, const std::string& value, int action) {
     slot.value = value;
     slot.pending = true;
   }
-  director->runOnMainThread([] { timerStarted().timer->start(); });
+  director->runOnMainThread([] { timer()->start(); });
 }
 
 void QXUtils::deliverPendingCallback() {
