@@ -34,8 +34,8 @@ TEST(QXLogLinesTest, FailuresAreNamedByFunctionUnderTheOneTag) {
       {"readBezierActionPlist: no \"points\" and \"curves\" in missing.plist",
        [] { QXUtils::readBezierActionPlist("missing.plist", 1, false); }},
   };
-  engine::LogLevel shown = engine::logLevel();
-  engine::setLogLevel(engine::LogLevel::Debug);
+  engine::LogLevel before = engine::logLevel();
+  engine::setLogLevel(engine::LogLevel::Debug);  // every line reaches the sink; the level is checked below
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
     std::vector<Line> lines;
@@ -50,9 +50,9 @@ TEST(QXLogLinesTest, FailuresAreNamedByFunctionUnderTheOneTag) {
     }
     ASSERT_NE(ours, nullptr);
     EXPECT_EQ(ours->tag, "QXUtils");
-    EXPECT_GE(ours->level, shown);
+    EXPECT_GE(ours->level, engine::LogLevel::Info);  // the level the game shows by default
   }
-  engine::setLogLevel(shown);
+  engine::setLogLevel(before);
 }
 
 }  // namespace
