@@ -340,7 +340,8 @@ TEST_F(QXScrollDragTest, ItemTouchRectanglesSpanTheSlotAlongTheStripAndTheTouchR
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StripListener heard;
-    QXScrollLayer* strip = c.vertical ? static_cast<QXScrollLayer*>(QXVScrollLayer::create()) : QXHScrollLayer::create();
+    QXScrollLayer* strip =
+        c.vertical ? static_cast<QXScrollLayer*>(QXVScrollLayer::create()) : QXHScrollLayer::create();
     std::vector<QXScrollItem*> items;
     for (int i = 0; i < 4; ++i) {
       QXLayer* layer = QXLayer::create();

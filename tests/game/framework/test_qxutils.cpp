@@ -374,7 +374,8 @@ TEST_F(QXUtilsTest, EveryActionJoinsItsPartsTheWayTheHostReadsThem) {
        [&] { QXUtils::talkingStartRecord(1.5f, 2, 0.25f, 'y', 3, 5, receiver, answer); }},
       {47, "0.500000", [&] { QXUtils::talkingStartPlayLast(0.5f, 5, receiver, answer); }},
       {50, "Come back!|86400.000000|1|x", [] { QXUtils::addLocalNotification("Come back!", 86400, true, "x"); }},
-      {63, "key|https://example.org/parents", [] { QXUtils::showForParentDialog("key", "https://example.org/parents"); }},
+      {63, "key|https://example.org/parents",
+       [] { QXUtils::showForParentDialog("key", "https://example.org/parents"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arg);
