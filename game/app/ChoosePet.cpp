@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/render/TextureCache.h"
 #include "game/app/ChoosePetRoute.h"
-#include "game/app/Common.h"
 #include "game/app/GameApplication.h"
 #include "game/app/GameManager.h"
 #include "game/app/Middle.h"
@@ -18,12 +17,13 @@
 #include "game/pet/PetModel.h"
 
 namespace {
-constexpr const char* kTag = "ChoosePet";
+constexpr const char* kTag = "QXUtils";
 constexpr const char* kLayoutFile = "game/json/choose.json";
 constexpr const char* kUncuredPanel = "game/background/choose_role/Background03.png";
 constexpr const char* kPromptVoice = "P001_7";
 constexpr const char* kHappyBark = "sfx_dog_1";
 constexpr const char* kHappyAnimation = "aniHappy";
+constexpr const char* kTitleMusic = "sound/background1.mp3";
 constexpr int kLayoutTouchPriority = -10;
 constexpr int kPanelTouchPriority = -200;
 constexpr int kBackItemTouchPriority = -128;
@@ -155,7 +155,9 @@ PetModel* ChoosePet::getDog(int modelNo) const {
 
 void ChoosePet::onEnter() {
   QXLayer::onEnter();
-  if (GameManager::sharedGameManager()->getJumpType() == JumpChoosePet) Common::playBgMusic(1);
+  // The plain start: the numbered switch would skip a track it started on an earlier visit and
+  // keep the home's music playing.
+  if (GameManager::sharedGameManager()->getJumpType() == JumpChoosePet) QXUtils::playBackgroundMusic(kTitleMusic);
 }
 
 void ChoosePet::onEnterTransitionDidFinish() {

@@ -339,7 +339,7 @@ void Welcome::onPlayButtonClick(engine::Node*, engine::Touch*) {
 void Welcome::onGotoNextScene() {
   engine::Scene* next = SceneBuildLog::measure(createChoosePetScene);
   if (!next) {
-    QZ_LOGE("Welcome", "the pet selection scene could not be built");
+    QZ_LOGE("QXUtils", "%s: %s", "onGotoNextScene", "the pet selection scene could not be built");
     return;
   }
   QXUtils::showScene(next, kNextSceneFadeSeconds);

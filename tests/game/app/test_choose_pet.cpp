@@ -360,6 +360,14 @@ INSTANTIATE_TEST_SUITE_P(Jumps, ChoosePetMusicTest,
                          ::testing::Values(MusicCase{JumpChoosePet, true}, MusicCase{JumpNone, false},
                                            MusicCase{JumpWelcome, false}));
 
+TEST_F(ChoosePetTest, EveryVisitFromTheBookRoomRestartsTheTitleMusic) {
+  enter(JumpChoosePet);
+  QXUtils::playBackgroundMusic("sound/background4.mp3");  // the home's, until the book room sends the child back
+  enter(JumpChoosePet);
+  EXPECT_EQ(audio.music,
+            (std::vector<std::string>{"sound/background1.mp3", "sound/background4.mp3", "sound/background1.mp3"}));
+}
+
 TEST_F(ChoosePetTest, APuppyThatCannotBeReadLeavesItsPanelEmptyAndTheOthersChoosable) {
   ::unlink((folder / "game/skeleton/dog/Cara.json").c_str());
   enter();

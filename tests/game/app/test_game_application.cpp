@@ -13,6 +13,7 @@
 #include "game/framework/QXUtils.h"
 #include "tests/engine/core/ScratchFolder.h"
 #include "tests/testkit/Harness.h"
+#include "tests/testkit/RecordingAudio.h"
 
 namespace {
 
@@ -146,13 +147,19 @@ TEST_F(StartUp, ShortAbsencesSkipTheStartTasksLongOnesRepeatThem) {
 }
 
 TEST_F(StartUp, BackgroundMusicSwitchesNeverRestartATrack) {
+  qztest::RecordingAudio started;
+  engine::AudioEngine::setInstance(&started);
   Common::playBgMusic(2);
   Common::playBgMusic(2);
   Common::stopBgMusic();
   Common::playBgMusic(2);  // the stored number stays: no restart
-  EXPECT_FALSE(audio.isMusicPlaying());
   Common::playBgMusic("sound/background3.png");
   Common::playBgMusic("sound/background3.png");
+  Common::playBgMusic("sound/background3.mp3");  // the same track by its own name
+  Common::playBgMusic("game/home.png.png");      // only the first ".png" stands for the track
+  EXPECT_EQ(started.music, (std::vector<std::string>{"sound/background2.mp3", "sound/background3.mp3",
+                                                     "game/home.mp3.png"}));
+  engine::AudioEngine::setInstance(&audio);
   size_t before = QXUtils::effectKeys().size();
   Common::loadEffect();
   Common::loadEffect();

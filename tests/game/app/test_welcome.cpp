@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/nodes/TransitionFade.h"
 #include "game/framework/QXButton.h"
@@ -144,7 +145,10 @@ TEST_F(WelcomeTest, IntroShowsPlayAtOneAndAHalfSecondsThenBringsTheButtonsIn) {
   EXPECT_EQ(host.count(kMoreGamesButton), 0);
   play(0.5f);  // 2.1 s: the pulse has begun
   EXPECT_GT(button->getScale(), 1.0f);
-  play(0.3f);  // 2.4 s
+  play(0.15f);  // 2.25 s
+  EXPECT_EQ(audio.count("P000_1"), 0);
+  play(0.15f);  // 2.4 s
+  EXPECT_EQ(audio.count("P000_1"), 1);
   EXPECT_EQ(host.count(kMoreGamesButton), 1);
   EXPECT_EQ(host.last(kMoreGamesButton), "-1,-1,74,74,1,quibbet-zevuz,market://search?q=pub:Quibbet");
   play(0.2f);
@@ -276,6 +280,7 @@ TEST_F(WelcomeTest, MusicSwitchMutesAndShowsTheMutedPicture) {
   EXPECT_EQ(music->getSpriteFileName(), "button/uiButton015.png");
   play(kIntroSettled);
   harness_->tap(centreOf(music));
+  EXPECT_EQ(audio.count("button"), 1);
   EXPECT_TRUE(QXUtils::getIsBGMusicMute());
   EXPECT_EQ(music->getSpriteFileName(), "button/uiButton016.png");
   EXPECT_EQ(harness_->director()->getRunningScene(), welcome->getParent());
@@ -285,6 +290,7 @@ struct DialogCase {
   const char* button;
   int action;          // the host action expected; 0 for none
   const char* prefix;  // how its argument starts
+  const char* sound;
 };
 
 class WelcomeInfoDialog : public WelcomeTest, public testing::WithParamInterface<DialogCase> {};
@@ -296,6 +302,8 @@ TEST_P(WelcomeInfoDialog, ButtonsReachTheHost) {
   play(kIntroSettled);
   harness_->tap(centreOf(welcome->getToolbar()->getItemByTag(Welcome::kInfoItemTag)));
   play(1.0f);
+  EXPECT_EQ(audio.count("button"), 1);
+  audio.effects.clear();
   ZQModalDialog* dialog = welcome->getInfoDialog();
   ASSERT_TRUE(dialog->isShowing());
   auto* content = dynamic_cast<QXSpritePList*>(dialog->getContent());
@@ -303,6 +311,7 @@ TEST_P(WelcomeInfoDialog, ButtonsReachTheHost) {
   host.calls.clear();
   harness_->tap(centreOf(content->getSubSpriteByKey(c.button)));
   play(1.0f);
+  EXPECT_EQ(audio.effects, std::vector<std::string>{std::string("sound/") + c.sound + ".mp3"});
   if (c.action) {
     ASSERT_EQ(host.count(c.action), 1);
     EXPECT_EQ(host.last(c.action).rfind(c.prefix, 0), 0u) << host.last(c.action);
@@ -315,13 +324,14 @@ TEST_P(WelcomeInfoDialog, ButtonsReachTheHost) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryButton, WelcomeInfoDialog,
-    testing::Values(DialogCase{"btnClose", 0, ""},
-                    DialogCase{"btnLikeUs", kOpenUrl, "https://www.facebook.com/quibbetzevuz"},
+    testing::Values(DialogCase{"btnClose", 0, "", "close"},
+                    DialogCase{"btnLikeUs", kOpenUrl, "https://www.facebook.com/quibbetzevuz", "button"},
                     DialogCase{"btnContactUs", kComposeMail,
-                               "support@quibbet.com|Feedback about Quibbet Zevuz!(Android) V1.2.3"},
+                               "support@quibbet.com|Feedback about Quibbet Zevuz!(Android) V1.2.3", "button"},
                     DialogCase{"btnRateForUs", kPromptForRating,
                                ",If you like this game please rate it to keep free updates coming. Thanks!,"
-                               "market://details?id=qx.quibbetzevuz"}),
+                               "market://details?id=qx.quibbetzevuz",
+                               "button"}),
     [](const testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.button); });
 
 TEST_F(WelcomeTest, MissingLayoutLeavesAWorkingBackKey) {
