@@ -112,17 +112,13 @@ void NativeGame::touches(TouchPhase phase, const std::vector<FrameTouch>& touche
   engine::TouchDispatcher& dispatcher = *director->getTouchDispatcher();
   switch (phase) {
     case TouchPhase::Began:
-      dispatcher.touchesBegan(points_);
-      break;
+      return dispatcher.touchesBegan(points_);
     case TouchPhase::Moved:
-      dispatcher.touchesMoved(points_);
-      break;
+      return dispatcher.touchesMoved(points_);
     case TouchPhase::Ended:
-      dispatcher.touchesEnded(points_);
-      break;
+      return dispatcher.touchesEnded(points_);
     case TouchPhase::Cancelled:
-      dispatcher.touchesCancelled(points_);
-      break;
+      return dispatcher.touchesCancelled(points_);
   }
 }
 

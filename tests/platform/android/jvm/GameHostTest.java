@@ -78,7 +78,7 @@ public final class GameHostTest {
         check(GameHost.nativeCreate(WIDTH, HEIGHT, resDir, dataDir.toString(), true), "the game starts headless");
         check(!GameHost.nativeCreate(WIDTH, HEIGHT, resDir, dataDir.toString(), true), "a second game refused");
 
-        // The splash hands over after 3 s of wall time and says so; the title then shows the
+        // The splash hands over after 3 s and says so; the title then shows the
         // other-games button once its intro has played.
         check(framesUntil("void 14 ", 60), "the splash reports the native start-up as done");
         check(framesUntil("void 19 -1,-1,74,74,1,quibbet-zevuz,market://search?q=pub:Quibbet", 60),
@@ -104,6 +104,9 @@ public final class GameHostTest {
 
         check(GameHost.nativeKey(GameHost.KEY_BACK), "the game takes the back key");
         check(!GameHost.nativeKey(24), "the game leaves the volume key to the system");
+        // The host's answers reach the library's own callback entry (15: drop unused textures).
+        QXUtils.cppcallback(15, "", 0);
+        GameHost.nativeDrawFrame();
         GameHost.nativePause();
         GameHost.nativeResume();
         GameHost.nativeDrawFrame();
