@@ -4,10 +4,11 @@
 //
 //   nativeCreate(width, height, resDir, dataDir, headless) -> boolean
 //       Starts the game on a frame of width x height pixels: resources are read from resDir,
-//       settings written to dataDir. headless = false draws into the host's surface (a device,
-//       from GLSurfaceView.Renderer.onSurfaceCreated); true makes an offscreen EGL surfaceless
-//       frame (the desktop JVM only). False when it cannot start, or a game already runs.
-//   nativeResize(width, height)        the host's surface changed size (onSurfaceChanged)
+//       settings written to dataDir. headless = false draws into the host's surface (a device:
+//       the first GLSurfaceView.Renderer.onSurfaceChanged, which knows the size); true makes an
+//       offscreen EGL surfaceless frame (the desktop JVM only). False when it cannot start, or a
+//       game already runs.
+//   nativeResize(width, height)        the host's surface changed size (later onSurfaceChanged)
 //   nativeDrawFrame()                  steps the game by the time since the last frame and draws it
 //   nativeTouches(phase, ids, xs, ys)  fingers in surface pixels, origin top left; phase 0 began,
 //                                      1 moved, 2 ended, 3 cancelled; the arrays have one length
@@ -44,7 +45,7 @@ void destroyGame() {
 
 extern "C" {
 
-JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
   JNIEnv* env = nullptr;
   if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
   // Looked up here, on the loading thread, where the application's class loader is in reach.
@@ -57,7 +58,7 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
   return JNI_VERSION_1_6;
 }
 
-JNIEXPORT void JNI_OnUnload(JavaVM*, void*) {
+JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
   destroyGame();
   HostBridge::setInstance(nullptr);
   delete g_bridge;

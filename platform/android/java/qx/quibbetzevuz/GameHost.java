@@ -1,8 +1,8 @@
 package qx.quibbetzevuz;
 
 // The game's native library as the app drives it. Call every method on the GL thread with the
-// GL context current: from a GLSurfaceView.Renderer (onSurfaceCreated: create, onSurfaceChanged:
-// resize, onDrawFrame: drawFrame), and hand touches, keys and the activity's onPause, onResume
+// GL context current: from a GLSurfaceView.Renderer (the first onSurfaceChanged: create, later
+// ones: resize; onDrawFrame: drawFrame), and hand touches, keys and the activity's onPause, onResume
 // and onDestroy over to that thread (queueEvent). Keep the GL context across pauses
 // (setPreserveEGLContextOnPause): the game's textures live in it.
 public final class GameHost {
