@@ -7,6 +7,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/input/KeypadDispatcher.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Image.h"
 #include "platform/android/NativeGame.h"
 
 namespace {
@@ -27,8 +29,7 @@ class NativeGameTest : public ::testing::Test {
     char pattern[] = "/tmp/qz-native-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dataDir_ = pattern;
-    // No resources: nothing here looks at what the scenes show.
-    game_ = NativeGame::create({320, 240, dataDir_ + "/res", dataDir_, true});
+    game_ = NativeGame::create({320, 240, QZ_RES_DIR, dataDir_, true});
     ASSERT_NE(game_, nullptr);
   }
   void TearDown() override {
@@ -42,6 +43,17 @@ class NativeGameTest : public ::testing::Test {
   std::string dataDir_;
   std::unique_ptr<NativeGame> game_;
 };
+
+TEST_F(NativeGameTest, TheTitleIsDrawnIntoTheHeadlessFrame) {
+  for (int frame = 0; frame < 200; ++frame) game_->drawFrame();  // past the splash's 3 s
+  ASSERT_STREQ(director()->getRunningScene()->getName().c_str(), "Welcome");
+  engine::Image* shot = engine::GLContext::current()->readPixels();
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->width(), 320);
+  size_t lit = 0;
+  for (size_t i = 0; i < shot->byteSize(); i += 4) lit += shot->data()[i] + shot->data()[i + 1] + shot->data()[i + 2] > 60;
+  EXPECT_GT(lit, shot->byteSize() / 4 * 9 / 10) << "the title's sky and house fill the frame";
+}
 
 TEST_F(NativeGameTest, TouchesArriveInDesignPointsWithYUp) {
   game_->touches(TouchPhase::Began, {{7, 0, 0}, {8, 320, 240}});
