@@ -205,6 +205,13 @@ void Player::noteBuild(const std::string& scene, double ms) {
   else known->second = std::max(known->second, ms);
 }
 
+std::vector<std::pair<std::string, double>> Player::sceneBuildMs() const {
+  std::vector<std::pair<std::string, double>> reached;
+  for (const auto& entry : sceneBuildMs_)
+    if (std::find(scenes_.begin(), scenes_.end(), entry.first) != scenes_.end()) reached.push_back(entry);
+  return reached;
+}
+
 void Player::fail(const std::string& why) {
   if (failure_.empty()) failure_ = why;
 }

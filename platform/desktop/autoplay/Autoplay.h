@@ -54,7 +54,8 @@ class Player {
   const std::string& failure() const { return failure_; }
   const std::vector<std::string>& scenes() const { return scenes_; }
   const std::vector<std::string>& activities() const { return activities_; }
-  const std::vector<std::pair<std::string, double>>& sceneBuildMs() const { return sceneBuildMs_; }
+  // The longest build of each scene reached, in the order of the first builds.
+  std::vector<std::pair<std::string, double>> sceneBuildMs() const;
   const std::vector<std::string>& screenshots() const { return screenshots_; }
   const std::vector<double>& frameTimes() const { return frameMs_; }
 
@@ -80,7 +81,7 @@ class Player {
   std::string failure_;
   std::vector<std::string> scenes_;
   std::vector<std::string> activities_;
-  std::vector<std::pair<std::string, double>> sceneBuildMs_;
+  std::vector<std::pair<std::string, double>> sceneBuildMs_;  // reached or not
   std::vector<std::string> screenshots_;
   std::vector<double> frameMs_;
 };

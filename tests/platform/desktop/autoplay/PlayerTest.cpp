@@ -228,14 +228,20 @@ TEST_F(PlayerTest, ActivitiesAreListedAndEachWaitTakesOneAnnouncement) {
   ActivityLog::finished("LookBathRoom");  // nobody listens once the player is gone
 }
 
-TEST_F(PlayerTest, EachScenesLongestBuildIsKept) {
-  ASSERT_EQ(play(R"({"wait": 0.1})", [](int frame) {
-              if (frame > 1) return;
-              SceneBuildLog::measure([frame] {
-                if (frame == 0) std::this_thread::sleep_for(std::chrono::milliseconds(4));
-                return engine::Scene::createWith(nullptr, "Welcome");
-              });
-            }),
+TEST_F(PlayerTest, EachReachedScenesLongestBuildIsKept) {
+  harness_.scene()->setName("Welcome");
+  auto build = [](const char* name, int sleepMs) {
+    SceneBuildLog::measure([=] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+      return engine::Scene::createWith(nullptr, name);
+    });
+  };
+  ASSERT_EQ(play(R"({"wait": 0.1})",
+                 [&](int frame) {
+                   if (frame == 0) build("Welcome", 4);
+                   if (frame == 1) build("Welcome", 0);
+                   if (frame == 2) build("ChoosePet", 0);  // built, never reached
+                 }),
             "");
   ASSERT_EQ(player_->sceneBuildMs().size(), 1u);
   EXPECT_EQ(player_->sceneBuildMs()[0].first, "Welcome");
