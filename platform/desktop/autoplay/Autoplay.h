@@ -35,7 +35,7 @@ struct Report {
 
 // Plays a journey through the real touch dispatcher, one frame at a time: the caller steps the
 // director and hands over each frame's duration. While it lives it hears the activities the
-// scenes finish and the scenes' build times.
+// scenes finish and the scenes' build times (one player at a time).
 class Player {
  public:
   // Asks for a screenshot of the next frame under the name.

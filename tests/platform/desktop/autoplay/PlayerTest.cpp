@@ -42,6 +42,7 @@ class PlayerTest : public ::testing::Test {
     if (!autoplay::parseJourney("{\"steps\": [" + stepsJson + "]}", journey, error)) return "parse: " + error;
     touches_.events.clear();
     frames_.clear();
+    player_.reset();  // one player listens at a time
     player_ = std::make_unique<autoplay::Player>(journey.steps, harness_.frameSeconds(), nullptr);
     for (int frame = 0; frame < 3600 && player_->beforeFrame(); ++frame) {
       frames_.resize(touches_.events.size(), frame);
@@ -224,8 +225,9 @@ TEST_F(PlayerTest, ActivitiesAreListedAndEachWaitTakesOneAnnouncement) {
                  announceAt({{5, "P001"}})),
             "activity P001 not finished in 1 s")
       << "a second wait needs a second announcement";
+  EXPECT_EQ(player_->activities(), std::vector<std::string>{"P001"});
   player_.reset();
-  ActivityLog::finished("LookBathRoom");  // nobody listens once the player is gone
+  ActivityLog::finished("LookBathRoom");  // a listener left behind by the player would use it after its end
 }
 
 TEST_F(PlayerTest, EachReachedScenesLongestBuildIsKept) {
