@@ -324,6 +324,25 @@ INSTANTIATE_TEST_SUITE_P(
                                "market://details?id=qx.quibbetzevuz"}),
     [](const testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.button); });
 
+TEST_F(WelcomeTest, InfoDialogButtonOverThePlayButtonRatesInsteadOfPlaying) {
+  Welcome* welcome = enterWelcome();
+  ASSERT_NE(welcome, nullptr);
+  play(kIntroSettled);
+  harness_->tap(centreOf(welcome->getToolbar()->getItemByTag(Welcome::kInfoItemTag)));
+  play(1.0f);
+  auto* content = dynamic_cast<QXSpritePList*>(welcome->getInfoDialog()->getContent());
+  ASSERT_NE(content, nullptr);
+  engine::Vec2 rate = centreOf(content->getSubSpriteByKey("btnRateForUs"));
+  QXButton* button = welcome->getPlayButton();
+  button->setPosition(button->getParent()->convertToNodeSpace(rate));  // the play button lies under it
+
+  harness_->tap(rate);
+  play(1.0f);
+  EXPECT_EQ(host.count(kPromptForRating), 1);
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_EQ(harness_->director()->getRunningScene(), welcome->getParent());
+}
+
 TEST_F(WelcomeTest, MissingLayoutLeavesAWorkingBackKey) {
   ::remove((folder / "game/json/welcome.json").c_str());
   Welcome* welcome = enterWelcome();

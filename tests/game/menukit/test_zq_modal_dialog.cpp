@@ -174,6 +174,46 @@ TEST_F(ZQModalDialogTest, ATapOnTheContentReachesItAndATapOnTheMaskReachesOnlyTh
   EXPECT_EQ(taps.button, 1);
 }
 
+TEST_F(ZQModalDialogTest, NodesBehindTheContentNeverSeeATapWhateverTheirPriority) {
+  // One asked before the content by priority, one by arrival at the button's own priority.
+  QXSprite* tool = QXSprite::create();
+  tool->setContentSize({300, 200});
+  tool->setPosition(kCentre);
+  tool->touchPriority = -1000;
+  tool->swallowsTouches = true;
+  tool->setOnClick(&taps, &Taps::onBehind);
+  scene()->addChild(tool);
+  QXSprite* play = QXSprite::create();
+  play->setContentSize({80, 40});
+  play->setPosition(kCentre);
+  play->touchPriority = -128;
+  play->swallowsTouches = true;
+  play->setOnClick(&taps, &Taps::onBehind);
+  scene()->addChild(play);
+  QXLayer* panel = makePanel();
+  QXSprite* button = QXSprite::create();
+  button->setContentSize({80, 40});
+  button->setPosition(150, 100);
+  button->touchPriority = -128;
+  button->swallowsTouches = true;
+  button->setOnClick(&taps, &Taps::onButton);
+  panel->addChild2(button);
+  ZQModalDialog* dialog = stageDialog(panel);
+
+  dialog->show(ZQModalDialogAnimationPop);
+  harness->advance(0.5f);
+  harness->tap(kCentre);
+  harness->tap({400, 384});  // on the panel beside the button
+  EXPECT_EQ(taps.button, 1);
+  EXPECT_EQ(taps.behind, 0);
+
+  dialog->close(false);
+  harness->advance(0.7f);
+  harness->tap(kCentre);
+  EXPECT_EQ(taps.behind, 1);
+  EXPECT_EQ(taps.button, 1);
+}
+
 TEST_F(ZQModalDialogTest, TheMaskHoldsWhileAFingerStillHoldsANodeBehindIt) {
   QXSprite* tool = QXSprite::create();  // dragged when the dialog opens
   tool->setContentSize({50, 50});
