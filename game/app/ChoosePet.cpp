@@ -123,6 +123,9 @@ void ChoosePet::addDog(int n) {
   }
 
   PetModel* dog = PetModel::create(n);
+  // A puppy that cannot be read cannot be chosen either: it must not look cured.
+  const bool cured = dog && game->isThisDogCureDone(info.name);
+  showCuredLook(n, panel, cured);
   if (!dog) return;  // logged by the model; the panel stays empty and cannot be chosen
   game->storeDog(dog->getModelName(), dog);
   dog->setOnSkeletonCompleted(this, &ChoosePet::onDogSkeletonComplete);
@@ -136,16 +139,12 @@ void ChoosePet::addDog(int n) {
   QXSkeletonAnimation* skeleton = dog->getSkeleton();
   skeleton->setUserTag(static_cast<float>(n));
   if (panel) panel->setUserObject(dog);
+  skeleton->playAnimation(cured ? "aniSit" : "aniIdle", true, 0);
+}
 
-  engine::Node* flower = layout_->getSubNodeByKey(keyOf("flower", n));
-  if (game->isThisDogCureDone(info.name)) {
-    if (flower) flower->setVisible(true);
-    skeleton->playAnimation("aniSit", true, 0);
-  } else {
-    if (panel) panel->loadSpriteTexture(kUncuredPanel, false);
-    if (flower) flower->setVisible(false);
-    skeleton->playAnimation("aniIdle", true, 0);
-  }
+void ChoosePet::showCuredLook(int n, QXSprite* panel, bool cured) {
+  if (panel && !cured) panel->loadSpriteTexture(kUncuredPanel, false);
+  if (engine::Node* flower = layout_->getSubNodeByKey(keyOf("flower", n))) flower->setVisible(cured);
 }
 
 PetModel* ChoosePet::getDog(int modelNo) const {

@@ -189,7 +189,10 @@ void Runner::syncFrameSize() {
   engine::Size size{static_cast<float>(frame->frameWidth()), static_cast<float>(frame->frameHeight())};
   if (size.width <= 0 || size.height <= 0) return;  // minimised
   engine::View& view = engine::Director::getInstance()->getView();
-  if (size.width != view.getFrameSize().width || size.height != view.getFrameSize().height) view.setFrameSize(size);
+  if (size.width != view.getFrameSize().width || size.height != view.getFrameSize().height) {
+    view.setFrameSize(size);
+    if (app_) app_->applicationDidChangeFrameSize();
+  }
   if (window_) input_->setWindowSize(window_->windowWidth(), window_->windowHeight());
 }
 

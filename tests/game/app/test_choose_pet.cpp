@@ -370,9 +370,12 @@ TEST_F(ChoosePetTest, EveryVisitFromTheBookRoomRestartsTheTitleMusic) {
 
 TEST_F(ChoosePetTest, APuppyThatCannotBeReadLeavesItsPanelEmptyAndTheOthersChoosable) {
   ::unlink((folder / "game/skeleton/dog/Cara.json").c_str());
+  GameManager::sharedGameManager()->cureThisDogDone("Cara");  // not even a cured one looks cured
   enter();
   ASSERT_TRUE(chooser);
   EXPECT_EQ(chooser->getDog(4), nullptr);
+  EXPECT_EQ(panel(4)->getSpriteFileName(), "game/background/choose_role/Background03.png");
+  EXPECT_FALSE(node("flower", 4)->isVisible());
   tapPanel(4);
   EXPECT_TRUE(chooser->isEnabled());
   EXPECT_EQ(audio.count("P001_5"), 0);

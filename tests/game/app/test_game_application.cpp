@@ -71,7 +71,7 @@ TEST_F(StartUp, ScaleFactorsFollowTheVisibleArea) {
   struct Case {
     engine::Size frame;
     float width, height;
-  } cases[] = {{{1280, 720}, 1.0f, 0.75f}, {{1024, 768}, 1.0f, 1.0f}};
+  } cases[] = {{{1280, 720}, 1.0f, 0.75f}, {{1024, 768}, 1.0f, 1.0f}, {{800, 1280}, 0.46875f, 1.0f}};
   for (const Case& c : cases) {
     qztest::Harness h;
     h.director()->getView().setFrameSize(c.frame);
@@ -81,6 +81,23 @@ TEST_F(StartUp, ScaleFactorsFollowTheVisibleArea) {
     EXPECT_FLOAT_EQ(TO_SCALE_HEIGHT, c.height);
     EXPECT_GE(QXUtils::getEffectIndexByKey("sfx_dog_10"), 0);  // the common effects are registered
     h.director()->getView().setFrameSize({1024, 768});
+  }
+}
+
+// A window resized or made fullscreen: scenes built from then on are laid out for the new size.
+TEST_F(StartUp, ScaleFactorsFollowTheFrameWhenItChangesSize) {
+  qztest::Harness h;
+  GameApplication app;
+  ASSERT_TRUE(app.applicationDidFinishLaunching());
+  struct Case {
+    engine::Size frame;
+    float width, height;
+  } cases[] = {{{1920, 1080}, 1.0f, 0.75f}, {{800, 1280}, 0.46875f, 1.0f}, {{1024, 768}, 1.0f, 1.0f}};
+  for (const Case& c : cases) {
+    h.director()->getView().setFrameSize(c.frame);
+    app.applicationDidChangeFrameSize();
+    EXPECT_FLOAT_EQ(TO_SCALE_WIDTH, c.width) << c.frame.width;
+    EXPECT_FLOAT_EQ(TO_SCALE_HEIGHT, c.height) << c.frame.width;
   }
 }
 

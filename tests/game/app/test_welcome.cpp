@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Director.h"
 #include "engine/nodes/TransitionFade.h"
 #include "game/framework/QXButton.h"
 #include "game/framework/QXLayerJson.h"
@@ -333,6 +334,59 @@ INSTANTIATE_TEST_SUITE_P(
                                "market://details?id=qx.quibbetzevuz",
                                "button"}),
     [](const testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.button); });
+
+TEST_F(WelcomeTest, InfoDialogButtonOverThePlayButtonRatesInsteadOfPlaying) {
+  Welcome* welcome = enterWelcome();
+  ASSERT_NE(welcome, nullptr);
+  play(kIntroSettled);
+  harness_->tap(centreOf(welcome->getToolbar()->getItemByTag(Welcome::kInfoItemTag)));
+  play(1.0f);
+  auto* content = dynamic_cast<QXSpritePList*>(welcome->getInfoDialog()->getContent());
+  ASSERT_NE(content, nullptr);
+  engine::Vec2 rate = centreOf(content->getSubSpriteByKey("btnRateForUs"));
+  QXButton* button = welcome->getPlayButton();
+  button->setPosition(button->getParent()->convertToNodeSpace(rate));  // the play button lies under it
+
+  harness_->tap(rate);
+  play(1.0f);
+  EXPECT_EQ(host.count(kPromptForRating), 1);
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_EQ(harness_->director()->getRunningScene(), welcome->getParent());
+}
+
+struct DialogFitCase {
+  const char* name;
+  int width, height;
+  float scale;
+};
+
+class WelcomeDialogFit : public WelcomeTest, public testing::WithParamInterface<DialogFitCase> {};
+
+TEST_P(WelcomeDialogFit, InfoDialogStaysInsideTheVisibleArea) {
+  picture("infoDialog/bg.png", 460, 360, qztest::kWhite);  // the shipped dialog's size
+  setFrameSize(GetParam().width, GetParam().height);
+  Welcome* welcome = enterWelcome();
+  ASSERT_NE(welcome, nullptr);
+  ZQModalDialog* dialog = welcome->getInfoDialog();
+  ASSERT_NE(dialog, nullptr);
+  dialog->show(ZQModalDialogAnimationPop);
+  play(1.0f);
+  engine::Node* content = dialog->getContent()->nodeInstance();
+  EXPECT_NEAR(content->getScale(), GetParam().scale, 0.001f);
+  engine::Rect box = content->boundingBox();
+  engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+  engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+  EXPECT_GE(box.getMinX(), origin.x);
+  EXPECT_LE(box.getMaxX(), origin.x + visible.width);
+  EXPECT_GE(box.getMinY(), origin.y);
+  EXPECT_LE(box.getMaxY(), origin.y + visible.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WelcomeDialogFit,
+                         testing::Values(DialogFitCase{"Landscape", 1024, 768, 1.3f},
+                                         DialogFitCase{"Wide", 1280, 720, 1.3f},
+                                         DialogFitCase{"Portrait", 800, 1280, 480 * 0.92f / 460}),
+                         [](const testing::TestParamInfo<DialogFitCase>& info) { return info.param.name; });
 
 TEST_F(WelcomeTest, MissingLayoutLeavesAWorkingBackKey) {
   ::remove((folder / "game/json/welcome.json").c_str());
