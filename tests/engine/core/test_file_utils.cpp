@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "tests/engine/core/ScratchFolder.h"
+#include "tests/engine/core/WithoutPermissionOverride.h"
 
 namespace {
 
@@ -138,6 +142,48 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
   EXPECT_FALSE(files.writeFileAtomically(scratch / "first", "data"));
   EXPECT_FALSE(scratch.exists("first.tmp"));
   EXPECT_TRUE(files.isDirectoryExist(scratch / "first"));
+}
+
+TEST_F(FileUtilsTest, ConcurrentWritersNeverShareATemporaryFile) {
+  // Threads here; two game instances sharing a data folder are the same race.
+  const std::string path = scratch / "settings.xml";
+  std::vector<std::string> payloads;
+  for (int t = 0; t < 4; ++t) payloads.push_back(std::string(20000 + t, static_cast<char>('a' + t)));
+  std::atomic<int> failures{0};
+  std::vector<std::thread> writers;
+  for (const std::string& payload : payloads) {
+    writers.emplace_back([&, payload] {
+      for (int i = 0; i < 40; ++i)
+        if (!files.writeFileAtomically(path, payload)) ++failures;
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_NE(std::find(payloads.begin(), payloads.end(), scratch.read("settings.xml")), payloads.end());
+  std::vector<std::string> names;
+  ASSERT_TRUE(files.listFiles(scratch.path(), names));
+  EXPECT_EQ(names, std::vector<std::string>{"settings.xml"});
+}
+
+TEST_F(FileUtilsTest, AFolderThatCannotBeMadeIsReportedWithItsCause) {
+  ASSERT_EQ(mkdir((scratch / "locked").c_str(), 0555), 0);
+  const std::string file = scratch / "first/both.txt";
+  struct Case {
+    std::string folder, line;
+  } cases[] = {
+      {scratch / "locked/a/b", "cannot create folder " + scratch / "locked/a/b: " + scratch / "locked/a: Permission denied"},
+      {file + "/pictures/2026", "cannot create folder " + file + "/pictures/2026: " + file + ": it is not a folder"},
+      {file, "cannot create folder " + file + ": it is not a folder"},
+  };
+  engine::setLogLevel(engine::LogLevel::Info);
+  std::vector<std::string> lines;
+  engine::setLogSink([&](engine::LogLevel, const char*, const char* message) { lines.push_back(message); });
+  for (const Case& c : cases) {
+    lines.clear();
+    withoutPermissionOverride([&] { EXPECT_FALSE(files.createDirectory(c.folder)) << c.folder; });
+    EXPECT_EQ(lines, std::vector<std::string>{c.line});
+  }
+  engine::setLogSink(nullptr);
 }
 
 TEST_F(FileUtilsTest, CreatesFoldersWithTheirParents) {
