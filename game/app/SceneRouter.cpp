@@ -30,9 +30,7 @@ Registry& registry() {
   return destinations;
 }
 
-}  // namespace
-
-Route SceneRouter::routeFor(JumpType type, int modelNo) {
+Route destinationFor(JumpType type, int modelNo) {
   switch (type) {
     case JumpRescue:
     case JumpBookRoomRescue:
@@ -57,6 +55,14 @@ Route SceneRouter::routeFor(JumpType type, int modelNo) {
   return {};
 }
 
+}  // namespace
+
+Route SceneRouter::routeFor(JumpType type, int modelNo) {
+  Route route = destinationFor(type, modelNo);
+  route.jump = type;
+  return route;
+}
+
 void SceneRouter::registerDestination(Destination destination, Factory factory) {
   if (factory)
     registry()[destination] = std::move(factory);
@@ -70,7 +76,7 @@ engine::Scene* SceneRouter::createScene(const Route& route) {
   if (route.destination == Destination::None) return nullptr;
   auto found = registry().find(route.destination);
   if (found == registry().end()) {
-    QZ_LOGW("SceneRouter", "no scene is built yet for destination %d", static_cast<int>(route.destination));
+    QZ_LOGW("SceneRouter", "no scene is built yet for %s", jumpTypeName(route.jump));
     return nullptr;
   }
   return found->second(route.argument);
