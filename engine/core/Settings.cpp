@@ -57,7 +57,8 @@ bool holdsNul(std::string_view text) { return text.find('\0') != std::string_vie
 // would replace it). 0, or the errno that stopped the search.
 int claimAsideName(const std::string& path, std::string& aside) {
   for (int n = 0; n < kMaxAsideCopies; ++n) {
-    aside = path + ".broken" + (n ? "." + std::to_string(n) : "");
+    aside = path + ".broken";
+    if (n) aside.append(".").append(std::to_string(n));
     int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) {
       ::close(fd);
