@@ -68,14 +68,16 @@ void syncFolderOf(const std::string& path) {
 // Reads what is left of `fd`, refusing more than `maxBytes`; `expected` is the size fstat saw.
 template <typename Buffer>
 FileUtils::ReadStatus readToEnd(int fd, size_t expected, size_t maxBytes, Buffer& out, int& error) {
+  // Room for one byte past the limit, which tells a file that grew too long since fstat.
+  const size_t room = maxBytes < std::numeric_limits<size_t>::max() ? maxBytes + 1 : maxBytes;
   try {
     // One byte of slack so a file that grew since fstat is noticed and read to its end.
-    out.resize(std::min(expected, maxBytes) + 1);
+    out.resize(std::min(expected + 1, room));
     size_t used = 0;
     for (;;) {
       if (used == out.size()) {
         if (used > maxBytes) return FileUtils::ReadStatus::TooLarge;
-        out.resize(std::min(used * 2, maxBytes + 1));
+        out.resize(std::min(used * 2, room));
       }
       ssize_t n = ::read(fd, out.data() + used, out.size() - used);
       if (n < 0 && errno == EINTR) continue;

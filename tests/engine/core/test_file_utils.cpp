@@ -107,6 +107,42 @@ TEST_F(FileUtilsTest, FailedReadsGiveFalseAndNothing) {
   }
 }
 
+TEST_F(FileUtilsTest, ReadsRegularFilesByPathWithinALimit) {
+  using Status = FileUtils::ReadStatus;
+  ASSERT_EQ(mkfifo((scratch / "pipe").c_str(), 0644), 0);
+  scratch.write("ten", "0123456789");
+  struct Case {
+    std::string path;
+    size_t limit;
+    Status status;
+    std::string bytes;
+  } cases[] = {
+      {scratch / "ten", 10, Status::Read, "0123456789"},
+      {scratch / "ten", 9, Status::TooLarge, ""},
+      {scratch / "missing", 10, Status::Missing, ""},
+      {scratch / "first", 10, Status::NotRegular, ""},
+      {scratch / "pipe", 10, Status::NotRegular, ""},  // at once, without waiting for a writer
+      {scratch / "ten/below", 10, Status::Failed, ""},
+      {"ten", 10, Status::Missing, ""},  // a path, not a name under the roots
+      // fstat says 0 bytes; what is read grows past that, up to the limit.
+      {"/proc/self/status", 16, Status::TooLarge, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " limit " + std::to_string(c.limit));
+    std::string out = "stale";
+    int error = -1;
+    EXPECT_EQ(files.readRegularFile(c.path, c.limit, out, error), c.status);
+    EXPECT_EQ(out, c.bytes);
+    EXPECT_EQ(error != 0, c.status == Status::Missing || c.status == Status::Failed) << error;
+  }
+  std::string status;
+  int error = 0;
+  ASSERT_EQ(files.readRegularFile("/proc/self/status", 1 << 20, status, error), Status::Read);
+  EXPECT_EQ(status.rfind("Name:", 0), 0u);
+  ASSERT_TRUE(files.getStringFromFile("/proc/self/status", status));
+  EXPECT_EQ(status.rfind("Name:", 0), 0u);
+}
+
 TEST_F(FileUtilsTest, LogsOneLineNamingAMissingFile) {
   engine::setLogLevel(engine::LogLevel::Info);
   std::vector<std::string> lines;
