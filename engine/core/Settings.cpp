@@ -214,7 +214,8 @@ bool Settings::load() {
   }
 
   pugi::xml_document doc;
-  pugi::xml_parse_result parsed = doc.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_utf8);
+  pugi::xml_parse_result parsed =
+      doc.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_utf8);
   pugi::xml_node root = doc.document_element();
   if (!parsed) return setAside(parsed.description());
   if (std::strcmp(root.name(), kRootName) != 0) return setAside("not a settings file");
