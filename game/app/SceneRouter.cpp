@@ -33,9 +33,7 @@ Registry& registry() {
   return destinations;
 }
 
-}  // namespace
-
-Route SceneRouter::routeFor(JumpType type, int modelNo) {
+Route destinationFor(JumpType type, int modelNo) {
   switch (type) {
     case JumpRescue:
     case JumpBookRoomRescue:
@@ -60,6 +58,14 @@ Route SceneRouter::routeFor(JumpType type, int modelNo) {
   return {};
 }
 
+}  // namespace
+
+Route SceneRouter::routeFor(JumpType type, int modelNo) {
+  Route route = destinationFor(type, modelNo);
+  route.jump = type;
+  return route;
+}
+
 void SceneRouter::registerDestination(Destination destination, Factory factory) {
   if (factory)
     registry()[destination] = std::move(factory);
@@ -73,8 +79,7 @@ engine::Scene* SceneRouter::createScene(const Route& route) {
   if (route.destination == Destination::None) return nullptr;
   auto found = registry().find(route.destination);
   if (found == registry().end()) {
-    QZ_LOGW("QXUtils", "%s: %s %d", "createScene", "no scene is built yet for destination",
-            static_cast<int>(route.destination));
+    QZ_LOGW("QXUtils", "%s: %s %s", "createScene", "no scene is built yet for", jumpTypeName(route.jump));
     return nullptr;
   }
   return SceneBuildLog::measure([&] { return found->second(route.argument); });
