@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/app/ChoosePetRoute.h"
 #include "game/app/TitleRoute.h"
+#include "game/clinic/Cure.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ using Registry = std::map<Destination, SceneRouter::Factory>;
 void registerShippedDestinations(Registry& registry) {
   registry[Destination::Title] = [](int) { return createTitleScene(); };
   registry[Destination::ChoosePet] = [](int) { return createChoosePetScene(); };
+  registry[Destination::Clinic] = [](int) { return Cure::scene(); };
 }
 
 Registry& registry() {
