@@ -96,6 +96,7 @@ void P010::initCureTool() {
       auto* pill = dynamic_cast<QXSprite*>(child);
       if (!pill) continue;
       pill->moveAble = true;
+      pill->noClickMoveEffect();
       pill->setNewTouchPriority(kPillPriority);
       pill->swallowsTouches = true;
       pill->saveCurrentPosition();

@@ -107,6 +107,7 @@ void P011::initCureTool() {
     iceBag_->setName("icebag");
     iceBag_->setScale(s);
     iceBag_->moveAble = true;
+    iceBag_->noClickMoveEffect();  // it may stop following mid-drag, and must not stay greyed
     iceBag_->setNewTouchPriority(kIceBagPriority);
     iceBag_->swallowsTouches = true;
     iceBag_->setPosition({origin().x + visible.width + scaledWidth(iceBag_), visible.height / 3 + origin().y});

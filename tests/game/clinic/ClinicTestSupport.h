@@ -15,6 +15,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Settings.h"
+#include "engine/render/Image.h"
 #include "game/app/ActivityLog.h"
 #include "game/app/Common.h"
 #include "game/app/EffectSets.h"
@@ -116,6 +117,15 @@ class ClinicTest : public qztest::GLTest {
     return std::find_if(audio.effects.begin(), audio.effects.end(),
                         [&](const std::string& f) { return f.find("/" + key + ".") != std::string::npos; }) !=
            audio.effects.end();
+  }
+
+  // With QZ_CLINIC_SCREENSHOTS set to a folder, keeps the next frame there as <name>.png.
+  void keepFrame(const std::string& name) {
+    const char* dir = std::getenv("QZ_CLINIC_SCREENSHOTS");
+    if (!dir) return;
+    engine::Clock::advanceOverride(1000 / 60);
+    engine::RefPtr<engine::Image> frame(drawFrame());
+    if (frame) frame->saveToFile(std::string(dir) + "/" + name + ".png");
   }
 
   // The wall clock (whole seconds) at which a check seeded from it draws what `wanted` accepts.
