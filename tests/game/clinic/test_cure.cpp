@@ -5,6 +5,8 @@
 #include "game/clinic/treatments/P010.h"
 #include "game/clinic/treatments/P011.h"
 #include "game/framework/QXSkeletonAnimation.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
 #include "game/menukit/ZQPopupMenu.h"
 #include "game/pet/PetModel.h"
 
@@ -159,6 +161,35 @@ TEST_F(CureTest, TheBackKeyMidTreatmentLeavesForTheTitleAndStopsTheChecks) {
   play(4.0f);
   EXPECT_EQ(check->getCureState(), left) << "no more steps once the clinic has gone";
   EXPECT_FALSE(GameManager::sharedGameManager()->isThisDogCureDone("Vodod"));
+}
+
+}  // namespace
+
+namespace {
+
+using clinictest::ClinicTest;
+class MagnifierTest : public ClinicTest {};
+
+// The magnifier draws the room and the puppy into a round window: clear at the corners,
+// opaque in the middle; it draws only while a lens is out.
+TEST_F(MagnifierTest, DrawsARoundWindowOnlyWhileVisiting) {
+  ASSERT_NE(enter(1, {"P010"}), nullptr);
+  engine::RenderTexture* lens = cure->getRenderModel();
+  ASSERT_NE(lens, nullptr);
+  EXPECT_FALSE(lens->isVisible());
+  cure->setVisitModelPosition({420, 300});
+  cure->beginVisitModel();
+  play(0.1f);
+  EXPECT_TRUE(lens->isVisible());
+  engine::RefPtr<engine::Image> picture(lens->readPixels());
+  ASSERT_NE(picture, nullptr);
+  auto alpha = [&](int x, int y) { return picture->data()[(static_cast<size_t>(y) * picture->width() + x) * 4 + 3]; };
+  const int w = picture->width(), h = picture->height();
+  EXPECT_EQ(alpha(3, 3), 0);
+  EXPECT_EQ(alpha(w - 4, h - 4), 0);
+  EXPECT_EQ(alpha(w / 2, h / 2), 255);
+  cure->endVisitModel();
+  EXPECT_FALSE(lens->isVisible());
 }
 
 }  // namespace
