@@ -86,7 +86,6 @@ void PCureBase::changeStateAfter(float seconds, CureState next) {
 }
 
 void PCureBase::state_ready() {
-  if (cure_ && cure_->getToolJson()) savedToolLayerPosition_ = cure_->getToolJson()->getPosition();
   initCheckTool();
   initCureTool();
   healthy_ = true;

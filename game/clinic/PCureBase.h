@@ -105,5 +105,4 @@ class PCureBase : public PBase {
   CureState state_ = Invalid;
   bool stepping_ = false;
   float savedLayoutScale_ = 1;
-  engine::Vec2 savedToolLayerPosition_;
 };
