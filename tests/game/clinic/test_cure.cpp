@@ -137,6 +137,16 @@ TEST_F(CureTest, TheVisitEndsOnceAndLeavesForHomeOrTheBookRoom) {
   }
 }
 
+// No puppy can be built for an unknown model number: the clinic still opens and its tools still
+// answer, with nothing to examine.
+TEST_F(CureTest, WithoutAPuppyTheClinicStillOpensAndItsToolsDoNotCrash) {
+  ASSERT_NE(enter(99, {"P011", "P010"}), nullptr);
+  EXPECT_EQ(cure->getModel(), nullptr);
+  for (int slot : {1, 2}) drag(world(tray(slot)), {400, 300});
+  play(4.0f);
+  for (const auto& d : cure->getAllDisease()) EXPECT_FALSE(d->isCompleted());
+}
+
 TEST_F(CureTest, TheNextItemShowsOnlyForAPuppyTreatedBefore) {
   ASSERT_NE(enter(kVodod, {"P010"}), nullptr);
   EXPECT_FALSE(cure->getPopupMenu()->getItemByTag(122)->isVisible());
