@@ -6,6 +6,7 @@
 #include "game/app/ChoosePetRoute.h"
 #include "game/app/SceneBuildLog.h"
 #include "game/app/TitleRoute.h"
+#include "game/clinic/Cure.h"
 #include "game/home/HomeRoute.h"
 
 namespace {
@@ -21,6 +22,7 @@ using Registry = std::map<Destination, SceneRouter::Factory>;
 void registerShippedDestinations(Registry& registry) {
   registry[Destination::Title] = [](int) { return createTitleScene(); };
   registry[Destination::ChoosePet] = [](int) { return createChoosePetScene(); };
+  registry[Destination::Clinic] = [](int) { return Cure::scene(); };
   registry[Destination::Home] = [](int room) { return createHomeScene(room); };
 }
 

@@ -1,0 +1,36 @@
+#include "game/clinic/ToolKinds.h"
+
+#include "engine/core/Log.h"
+#include "game/clinic/PBase.h"
+#include "game/clinic/treatments/P010.h"
+#include "game/clinic/treatments/P011.h"
+
+namespace {
+template <typename T>
+PBase* make() {
+  return T::create();
+}
+}  // namespace
+
+const std::vector<ToolKind>& toolKinds() {
+  static const std::vector<ToolKind> kinds = {
+      {1, "game/common/glove.png", {}},
+      {2, "game/common/lens.png", {}},
+      {3, "game/common/electrocicon.png", {{"P010", &make<P010>}}},
+      {4, "game/common/thermometer_2.png", {{"P011", &make<P011>}}},
+      {5, "game/common/xrayicon.png", {}},
+  };
+  return kinds;
+}
+
+PBase* createTreatment(const std::string& name) {
+  for (const ToolKind& kind : toolKinds())
+    for (const TreatmentEntry& entry : kind.treatments)
+      if (name == entry.name) {
+        PBase* treatment = entry.create();
+        if (treatment) treatment->setTreatmentName(entry.name);
+        return treatment;
+      }
+  QZ_LOGW("QXUtils", "%s: %s %s", "createTreatment", "no treatment named", name.c_str());
+  return nullptr;
+}
