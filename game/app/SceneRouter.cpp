@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/app/ChoosePetRoute.h"
 #include "game/app/TitleRoute.h"
+#include "game/rescue/RescueRegistry.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ using Registry = std::map<Destination, SceneRouter::Factory>;
 void registerShippedDestinations(Registry& registry) {
   registry[Destination::Title] = [](int) { return createTitleScene(); };
   registry[Destination::ChoosePet] = [](int) { return createChoosePetScene(); };
+  registry[Destination::Rescue] = [](int modelNo) { return createRescueScene(modelNo); };
 }
 
 Registry& registry() {
