@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "game/app/Common.h"
+#include "game/app/SceneBuildLog.h"
 #include "game/app/TitleRoute.h"
 #include "game/framework/QXButton.h"
 #include "game/framework/QXUtils.h"
@@ -55,7 +56,7 @@ bool GameApplication::applicationDidFinishLaunching() {
   TO_SCALE_WIDTH = visible.width * 0.0009765625f;
   TO_SCALE_HEIGHT = visible.height / 768.0f;
   director->setAnimationInterval(1.0f / 60);
-  director->runWithScene(Splash::scene());
+  director->runWithScene(SceneBuildLog::measure(Splash::scene));
   timer_->sessionStart();
   Common::loadEffect();
   QXButton::setClickEffectDefault(1);
@@ -100,7 +101,7 @@ bool Splash::init() {
 
 void Splash::onEnterTransitionDidFinish() {
   Layer::onEnterTransitionDidFinish();
-  next_ = createTitleScene();
+  next_ = SceneBuildLog::measure(createTitleScene);
   int64_t remaining = createdAt_ + kMinimumMillis - QXUtils::millisecond();
   if (remaining > 0) scheduleOnce(&Splash::onGotoNextSceneTimer, static_cast<float>(remaining) / 1000.0f);
   else onGotoNextSceneTimer(0);

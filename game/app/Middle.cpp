@@ -8,6 +8,7 @@
 #include "game/app/CustomTransProgressInOut.h"
 #include "game/app/EffectSets.h"
 #include "game/app/GameApplication.h"
+#include "game/app/SceneBuildLog.h"
 #include "game/app/SceneRouter.h"
 #include "game/framework/QXLayerJson.h"
 #include "game/framework/QXSkeletonAnimation.h"
@@ -32,7 +33,8 @@ constexpr float kLogoWaitSeconds = 3.0f;
 void Middle::gotoMiddleScene(JumpType jumpType) {
   QXUtils::stopAllEffect();
   GameManager::sharedGameManager()->setJumpType(jumpType);
-  QXUtils::showScene(CustomTransProgressInOut::create(kTransitionSeconds, scene(), kShapeFile, false));
+  QXUtils::showScene(
+      CustomTransProgressInOut::create(kTransitionSeconds, SceneBuildLog::measure(scene), kShapeFile, false));
 }
 
 engine::Scene* Middle::scene() { return engine::Scene::createWith(create(), "Middle"); }

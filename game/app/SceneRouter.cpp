@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/app/ChoosePetRoute.h"
+#include "game/app/SceneBuildLog.h"
 #include "game/app/TitleRoute.h"
 #include "game/rescue/RescueRegistry.h"
 
@@ -75,7 +76,7 @@ engine::Scene* SceneRouter::createScene(const Route& route) {
     QZ_LOGW("SceneRouter", "no scene is built yet for destination %d", static_cast<int>(route.destination));
     return nullptr;
   }
-  return found->second(route.argument);
+  return SceneBuildLog::measure([&] { return found->second(route.argument); });
 }
 
 void SceneRouter::resetForTesting() {

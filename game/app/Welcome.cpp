@@ -6,6 +6,7 @@
 #include "engine/render/TextureCache.h"
 #include "game/app/ChoosePetRoute.h"
 #include "game/app/GameApplication.h"
+#include "game/app/SceneBuildLog.h"
 #include "game/framework/QXButton.h"
 #include "game/framework/QXLayerJson.h"
 #include "game/framework/QXSkeletonAnimation.h"
@@ -336,7 +337,7 @@ void Welcome::onPlayButtonClick(engine::Node*, engine::Touch*) {
 }
 
 void Welcome::onGotoNextScene() {
-  engine::Scene* next = createChoosePetScene();
+  engine::Scene* next = SceneBuildLog::measure(createChoosePetScene);
   if (!next) {
     QZ_LOGE("Welcome", "the pet selection scene could not be built");
     return;

@@ -7,8 +7,7 @@
 #include <string>
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <mutex>
 
 #include "engine/core/Clock.h"
@@ -80,11 +79,17 @@ int runAutoplay(desktop::RunnerOptions options, engine::Application& app) {
   report.passed = player.passed();
   report.failure = player.failure();
   report.scenes = player.scenes();
+  report.activities = player.activities();
+  report.sceneBuildMs = player.sceneBuildMs();
   report.screenshots = player.screenshots();
   autoplay::summarise(player.frameTimes(), report);
+  autoplay::judgeLog(journey.expectedWarnings, report);
   std::string json = report.toJson() + "\n";
-  if (options.report.empty()) std::fputs(json.c_str(), stdout);
-  else std::ofstream(options.report) << json;
+  if (!autoplay::writeReport(options.report, json, error)) {
+    // The run's outcome must not vanish: say so, and keep the report on the error stream.
+    std::fprintf(stderr, "autoplay: %s\n%s", error.c_str(), json.c_str());
+    return 3;
+  }
   return report.passed ? 0 : 1;
 }
 
@@ -107,6 +112,17 @@ int main(int argc, char** argv) {
       break;
   }
   desktop::RunnerOptions options = parsed.options;
+  // A journey plays on a data folder of its own unless it is given one: its flags stand for
+  // progress it invents, never for the player's.
+  std::string scratchData;
+  if (!options.autoplay.empty() && options.dataDir.empty()) {
+    scratchData = desktop::makeTemporaryDataDir(std::getenv);
+    if (scratchData.empty()) {
+      std::fprintf(stderr, "%s: cannot make a temporary data folder for the journey\n", argv[0]);
+      return 2;
+    }
+    options.dataDir = scratchData;
+  }
   desktop::fillDefaults(options, std::getenv, executablePath());
   if (!options.headless && !desktop::displayAvailable(std::getenv)) {
     std::fprintf(stderr,
@@ -127,5 +143,9 @@ int main(int argc, char** argv) {
     status = runner.run(app);
   }
   HostBridge::setInstance(nullptr);
+  if (!scratchData.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchData, ignored);
+  }
   return status;
 }

@@ -4,27 +4,62 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 #include "engine/core/Director.h"
 #include "engine/core/Settings.h"
+#include "engine/skeleton/node/SkeletonNode.h"
+#include "game/app/ActivityLog.h"
+#include "game/app/GameManager.h"
+#include "game/app/Middle.h"
+#include "game/app/SceneBuildLog.h"
+#include "game/clinic/ClinicDraw.h"
+#include "game/framework/QXSkeletonAnimation.h"
+#include "game/pet/PetModel.h"
 #include "platform/desktop/lib/Runner.h"
 
 namespace autoplay {
 namespace {
 
+// Length of the well-formed UTF-8 sequence starting at `at` (no overlong forms, surrogates or
+// code points past U+10FFFF), or 0.
+size_t utf8Length(const std::string& text, size_t at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(at);
+  if (lead < 0x80) return 1;
+  size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  uint32_t code = lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    code = code << 6 | (byte(at + i) & 0x3F);
+  }
+  constexpr uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kShortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
 std::string quoted(const std::string& text) {
   std::string out = "\"";
-  for (unsigned char c : text) {
+  for (size_t at = 0; at < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[at]);
+    size_t length = utf8Length(text, at);
+    if (length == 0) {
+      out += "\\ufffd";  // one replacement for each byte that starts no valid sequence
+      ++at;
+      continue;
+    }
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
-    } else if (c < 0x20) {
+    } else if (c < 0x20 || c == 0x7F) {
       char escape[8];
       std::snprintf(escape, sizeof escape, "\\u%04x", c);
       out += escape;
     } else {
-      out += static_cast<char>(c);
+      out.append(text, at, length);
     }
+    at += length;
   }
   return out + "\"";
 }
@@ -35,16 +70,57 @@ std::string list(const std::vector<std::string>& items) {
   return out + "]";
 }
 
+std::string milliseconds(const std::vector<std::pair<std::string, double>>& items) {
+  std::string out = "{";
+  for (size_t i = 0; i < items.size(); ++i) {
+    char figure[32];
+    std::snprintf(figure, sizeof figure, ": %.2f", items[i].second);
+    out += (i ? ", " : "") + quoted(items[i].first) + figure;
+  }
+  return out + "}";
+}
+
 bool visibleOnScreen(const engine::Node* node) {
   for (; node; node = node->getParent())
     if (!node->isVisible()) return false;
   return true;
 }
 
+bool shown(const engine::Node* node) { return node && node->isRunning() && visibleOnScreen(node); }
+
 double percentile(std::vector<double> sorted, double p) {
   if (sorted.empty()) return 0;
   size_t index = static_cast<size_t>(p / 100.0 * static_cast<double>(sorted.size() - 1) + 0.5);
   return sorted[std::min(index, sorted.size() - 1)];
+}
+
+// Depth first, in child order: the first puppy model's skeleton holding the bone, else the first
+// shown skeleton node of any kind holding it (a rescue's puppy may be a bare skeleton).
+engine::SkeletonNode* skeletonWithBone(engine::Node* node, const std::string& bone, bool puppiesOnly) {
+  if (!node) return nullptr;
+  if (puppiesOnly) {
+    if (auto* pet = dynamic_cast<PetModel*>(node)) {
+      engine::SkeletonNode* skeleton = pet->getSkeleton();
+      if (shown(skeleton) && skeleton->findBone(bone)) return skeleton;
+    }
+  } else if (auto* skeleton = dynamic_cast<engine::SkeletonNode*>(node); shown(skeleton) && skeleton->findBone(bone)) {
+    return skeleton;
+  }
+  for (engine::Node* child : node->getChildren())
+    if (engine::SkeletonNode* found = skeletonWithBone(child, bone, puppiesOnly)) return found;
+  return nullptr;
+}
+
+std::string describe(const Target& target) {
+  switch (target.kind) {
+    case Target::Kind::Node:
+      return "node " + target.name;
+    case Target::Kind::Bone:
+      return "bone " + target.name;
+    case Target::Kind::Point:
+      return "point";
+  }
+  return "";
 }
 
 }  // namespace
@@ -57,8 +133,10 @@ std::string Report::toJson() const {
                 static_cast<unsigned long long>(frames), p50Ms, p95Ms, p99Ms, maxMs, peakMemoryMb);
   return "{\"journey\": " + quoted(journey) + ", \"puppies\": " + list(puppies) +
          ", \"passed\": " + (passed ? "true" : "false") + ", \"failure\": " + quoted(failure) +
-         ", \"scenes\": " + list(scenes) + ", " + figures + ", \"errors\": " + list(errors) +
-         ", \"warnings\": " + list(warnings) + ", \"screenshots\": " + list(screenshots) + "}";
+         ", \"scenes\": " + list(scenes) + ", \"activities\": " + list(activities) +
+         ", \"scene_build_ms\": " + milliseconds(sceneBuildMs) + ", " + figures + ", \"errors\": " + list(errors) +
+         ", \"warnings\": " + list(warnings) + ", \"unexpected_warnings\": " + list(unexpectedWarnings) +
+         ", \"missing_warnings\": " + list(missingWarnings) + ", \"screenshots\": " + list(screenshots) + "}";
 }
 
 void summarise(const std::vector<double>& frameMs, Report& report) {
@@ -74,12 +152,57 @@ void summarise(const std::vector<double>& frameMs, Report& report) {
   report.peakMemoryMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-Player::Player(std::vector<Step> steps, float frameSeconds) : steps_(std::move(steps)), frameSeconds_(frameSeconds) {}
+void judgeLog(const std::vector<std::string>& expectedWarnings, Report& report) {
+  if (!report.errors.empty() && report.passed) {
+    report.passed = false;
+    report.failure = "error logged: " + report.errors.front();
+  }
+  auto matches = [](const std::string& line, const std::string& expected) { return line.find(expected) != std::string::npos; };
+  report.unexpectedWarnings.clear();
+  report.missingWarnings.clear();
+  for (const std::string& line : report.warnings)
+    if (std::none_of(expectedWarnings.begin(), expectedWarnings.end(), [&](auto& e) { return matches(line, e); }))
+      report.unexpectedWarnings.push_back(line);
+  for (const std::string& expected : expectedWarnings)
+    if (std::none_of(report.warnings.begin(), report.warnings.end(), [&](auto& w) { return matches(w, expected); }))
+      report.missingWarnings.push_back(expected);
+}
+
+bool writeReport(const std::string& path, const std::string& json, std::string& error) {
+  if (path.empty()) {
+    if (std::fputs(json.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return true;
+    error = "cannot write the report to standard output";
+    return false;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << json;
+  out.close();
+  if (out) return true;
+  error = "cannot write the report to " + path;
+  return false;
+}
+
+Player::Player(std::vector<Step> steps, float frameSeconds) : steps_(std::move(steps)), frameSeconds_(frameSeconds) {
+  ActivityLog::setListener([this](const std::string& activity) { activities_.push_back(activity); });
+  SceneBuildLog::setListener([this](const std::string& scene, double ms) { noteBuild(scene, ms); });
+}
+
+Player::~Player() {
+  ActivityLog::setListener(nullptr);
+  SceneBuildLog::setListener(nullptr);
+}
 
 void Player::noteScene() {
   engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
   if (!scene || scene->getName().empty()) return;
   if (scenes_.empty() || scenes_.back() != scene->getName()) scenes_.push_back(scene->getName());
+}
+
+void Player::noteBuild(const std::string& scene, double ms) {
+  if (scene.empty()) return;
+  auto known = std::find_if(sceneBuildMs_.begin(), sceneBuildMs_.end(), [&](auto& entry) { return entry.first == scene; });
+  if (known == sceneBuildMs_.end()) sceneBuildMs_.emplace_back(scene, ms);
+  else known->second = std::max(known->second, ms);
 }
 
 void Player::fail(const std::string& why) {
@@ -88,9 +211,8 @@ void Player::fail(const std::string& why) {
 
 bool Player::beforeFrame(desktop::Runner& runner) {
   noteScene();
-  engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
-  if (releaseIn_ >= 0) {
-    if (releaseIn_-- == 0) touches->touchesEnded({{0, {pressX_, pressY_}}});
+  if (gestureFrame_ < gesture_.size()) {
+    play(gesture_[gestureFrame_++], *engine::Director::getInstance()->getTouchDispatcher());
     return true;
   }
   if (!failure_.empty() || next_ >= steps_.size()) return false;
@@ -101,11 +223,93 @@ bool Player::beforeFrame(desktop::Runner& runner) {
     return true;
   }
   stepElapsed_ += frameSeconds_;
-  if (step.kind != Step::Kind::Wait && stepElapsed_ > step.seconds) {
-    fail((step.kind == Step::Kind::WaitScene ? "scene " : "node ") + step.target + " not reached in " +
-         std::to_string(static_cast<int>(step.seconds)) + " s");
+  if (step.kind != Step::Kind::Wait && stepElapsed_ > step.timeout) {
+    fail(notReached(step) + " in " + std::to_string(static_cast<int>(step.timeout)) + " s");
     return false;
   }
+  return true;
+}
+
+std::string Player::notReached(const Step& step) const {
+  switch (step.kind) {
+    case Step::Kind::WaitScene:
+      return "scene " + step.name + " not reached";
+    case Step::Kind::WaitActivity:
+      return "activity " + step.name + " not finished";
+    case Step::Kind::Jump:
+      return "no settled scene to " + step.name + " from";
+    default:
+      break;
+  }
+  std::string missing = describe(step.at);
+  for (const Target& t : step.path)
+    if (!locate(t)) missing = describe(t);
+  return missing + " not reached";
+}
+
+std::optional<engine::Vec2> Player::locate(const Target& target) const {
+  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  switch (target.kind) {
+    case Target::Kind::Point:
+      return engine::Vec2{target.x, target.y};
+    case Target::Kind::Node: {
+      engine::Node* node = scene ? scene->findByName(target.name) : nullptr;
+      if (!shown(node)) return std::nullopt;
+      engine::Size size = node->getContentSize();
+      return node->convertToWorldSpace({size.width / 2, size.height / 2});
+    }
+    case Target::Kind::Bone: {
+      engine::SkeletonNode* skeleton = skeletonWithBone(scene, target.name, true);
+      if (!skeleton) skeleton = skeletonWithBone(scene, target.name, false);
+      if (!skeleton) return std::nullopt;
+      const engine::Bone* bone = skeleton->findBone(target.name);
+      return skeleton->convertToWorldSpace({bone->worldX, bone->worldY});
+    }
+  }
+  return std::nullopt;
+}
+
+bool Player::takeActivity(const std::string& name) {
+  auto found = std::find(activities_.begin() + static_cast<std::ptrdiff_t>(activityCursor_), activities_.end(), name);
+  if (found == activities_.end()) return false;
+  activityCursor_ = static_cast<size_t>(found - activities_.begin()) + 1;
+  return true;
+}
+
+// Every target must be on screen before the fingers go down; they are placed where the
+// targets are at that moment.
+bool Player::startGesture(const Step& step) {
+  std::optional<engine::Vec2> start = locate(step.at);
+  if (!start) return false;
+  std::vector<engine::Vec2> path{*start};
+  for (const Target& t : step.path) {
+    std::optional<engine::Vec2> point = locate(t);
+    if (!point) return false;
+    path.push_back(*point);
+  }
+  const int moves = framesIn(step.seconds, frameSeconds_, 1);
+  switch (step.kind) {
+    case Step::Kind::Tap:
+      gesture_ = stroke(path, 0, 2);
+      break;
+    case Step::Kind::Drag:
+      if (step.byOffset) path.push_back(*start + engine::Vec2{step.dx, step.dy});
+      gesture_ = stroke(path, moves, framesIn(step.hold, frameSeconds_));
+      break;
+    case Step::Kind::Rub:
+      gesture_ = stroke(rubPath(*start, path.back(), step.strokes, step.width), moves, 0);
+      break;
+    case Step::Kind::Circle:
+      gesture_ = stroke(circlePath(*start, step.radius, step.turns), moves, 0);
+      break;
+    case Step::Kind::Pinch:
+      gesture_ = pinch(*start, step.from, step.to, step.angle, moves);
+      break;
+    default:
+      return true;
+  }
+  gestureFrame_ = 0;
+  play(gesture_[gestureFrame_++], *engine::Director::getInstance()->getTouchDispatcher());
   return true;
 }
 
@@ -116,29 +320,45 @@ bool Player::runStep(desktop::Runner& runner, const Step& step) {
     case Step::Kind::Wait:
       return stepElapsed_ >= step.seconds;
     case Step::Kind::WaitScene:
-      return scene && scene->getName() == step.target && !director->getNextScene();
-    case Step::Kind::Tap: {
-      engine::Node* node = scene ? scene->findByName(step.target) : nullptr;
-      if (!node || !node->isRunning() || !visibleOnScreen(node)) return false;
-      engine::Size size = node->getContentSize();
-      engine::Vec2 centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
-      pressX_ = centre.x;
-      pressY_ = centre.y;
-      director->getTouchDispatcher()->touchesBegan({{0, centre}});
-      releaseIn_ = 2;
+      return scene && scene->getName() == step.name && !director->getNextScene();
+    case Step::Kind::WaitActivity:
+      return takeActivity(step.name);
+    case Step::Kind::WaitNode:
+      return locate(step.at).has_value();
+    case Step::Kind::Tap:
+    case Step::Kind::Drag:
+    case Step::Kind::Rub:
+    case Step::Kind::Circle:
+    case Step::Kind::Pinch:
+      return startGesture(step);
+    case Step::Kind::Jump: {
+      // Not from inside a transition: the scene it leads away from would still land.
+      if (!scene || scene->getName().empty() || director->getNextScene()) return false;
+      GameManager* game = GameManager::sharedGameManager();
+      if (!step.puppy.empty()) {
+        if (modelNumber(step.puppy) == 0) {
+          fail("no puppy is called " + step.puppy);
+          return false;
+        }
+        game->setModelNo(modelNumber(step.puppy));
+      }
+      Middle::gotoMiddleScene(static_cast<JumpType>(step.jumpType));
       return true;
     }
+    case Step::Kind::ClinicDraw:
+      fixNextClinicDraw(step.names);
+      return true;
     case Step::Kind::Screenshot:
-      runner.requestScreenshot(step.target);
-      screenshots_.push_back(step.target);
+      runner.requestScreenshot(step.name);
+      screenshots_.push_back(step.name);
       return true;
     case Step::Kind::Key:
-      director->getKeypadDispatcher()->dispatch(step.target == "back" ? engine::KeypadDispatcher::Key::Back
-                                                                      : engine::KeypadDispatcher::Key::Menu);
+      director->getKeypadDispatcher()->dispatch(step.name == "back" ? engine::KeypadDispatcher::Key::Back
+                                                                    : engine::KeypadDispatcher::Key::Menu);
       return true;
     case Step::Kind::Flag:
       // Stands for progress made in an earlier session, such as a puppy already treated.
-      engine::Settings::instance().setBool(step.target, true);
+      engine::Settings::instance().setBool(step.name, true);
       return true;
   }
   return true;

@@ -1,8 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Geometry.h"
+#include "platform/desktop/autoplay/Gesture.h"
 #include "platform/desktop/autoplay/Journey.h"
 
 namespace desktop {
@@ -17,50 +21,78 @@ struct Report {
   bool passed = false;
   std::string failure;  // what went wrong, when not passed
   std::vector<std::string> scenes;  // in the order they were first reached
+  std::vector<std::string> activities;  // finished, in order
+  std::vector<std::pair<std::string, double>> sceneBuildMs;  // longest build of each scene
   uint64_t frames = 0;
   double p50Ms = 0, p95Ms = 0, p99Ms = 0, maxMs = 0;  // update + draw
   double peakMemoryMb = 0;
   std::vector<std::string> errors;
   std::vector<std::string> warnings;
+  std::vector<std::string> unexpectedWarnings;  // warnings no expected substring matches
+  std::vector<std::string> missingWarnings;     // expected substrings no warning matched
   std::vector<std::string> screenshots;
 
+  // Always valid JSON: invalid UTF-8 becomes U+FFFD and control characters are escaped.
   std::string toJson() const;
 };
 
 // Plays a journey through the real touch dispatcher, one frame at a time: the caller steps the
-// runner and hands over each frame's duration.
+// runner and hands over each frame's duration. While it lives it hears the activities the
+// scenes finish and the scenes' build times.
 class Player {
  public:
   Player(std::vector<Step> steps, float frameSeconds);
+  ~Player();
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
 
   // Before each frame; false once the journey has ended (see passed()).
   bool beforeFrame(desktop::Runner& runner);
   void afterFrame(double frameMs);
 
-  bool passed() const { return failure_.empty() && next_ >= steps_.size(); }
+  bool passed() const { return failure_.empty() && next_ >= steps_.size() && gestureFrame_ >= gesture_.size(); }
   const std::string& failure() const { return failure_; }
   const std::vector<std::string>& scenes() const { return scenes_; }
+  const std::vector<std::string>& activities() const { return activities_; }
+  const std::vector<std::pair<std::string, double>>& sceneBuildMs() const { return sceneBuildMs_; }
   const std::vector<std::string>& screenshots() const { return screenshots_; }
   const std::vector<double>& frameTimes() const { return frameMs_; }
 
  private:
+  // True once the step is done (a gesture: once it has started; its frames play before the next).
   bool runStep(desktop::Runner& runner, const Step& step);
+  bool startGesture(const Step& step);
+  bool takeActivity(const std::string& name);
+  std::optional<engine::Vec2> locate(const Target& target) const;
+  std::string notReached(const Step& step) const;
   void noteScene();
+  void noteBuild(const std::string& scene, double ms);
   void fail(const std::string& why);
 
   std::vector<Step> steps_;
   float frameSeconds_;
   size_t next_ = 0;
   float stepElapsed_ = 0;
-  int releaseIn_ = -1;  // frames until a pressed finger lifts
-  float pressX_ = 0, pressY_ = 0;
+  Gesture gesture_;
+  size_t gestureFrame_ = 0;
+  size_t activityCursor_ = 0;  // announcements before it were waited for already
   std::string failure_;
   std::vector<std::string> scenes_;
+  std::vector<std::string> activities_;
+  std::vector<std::pair<std::string, double>> sceneBuildMs_;
   std::vector<std::string> screenshots_;
   std::vector<double> frameMs_;
 };
 
 // Fills the figures of a report from the frame times and the process's peak memory.
 void summarise(const std::vector<double>& frameMs, Report& report);
+
+// The verdict on the log: an error line fails the journey; warnings are sorted against the
+// substrings the journey expects (neither kind of mismatch fails it; both are listed).
+void judgeLog(const std::vector<std::string>& expectedWarnings, Report& report);
+
+// Writes the report to `path`, or to standard output when it is empty; false with `error` set
+// when the report could not be written whole.
+bool writeReport(const std::string& path, const std::string& json, std::string& error);
 
 }  // namespace autoplay

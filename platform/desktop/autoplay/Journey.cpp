@@ -4,55 +4,198 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "game/app/GameManager.h"
 
 namespace autoplay {
 namespace {
 
-bool parseSteps(const rapidjson::Value& list, std::vector<Step>& out, std::string& error) {
+using Json = rapidjson::Value;
+
+constexpr std::pair<const char*, JumpType> kJumpTypes[] = {
+    {"JumpRescue", JumpRescue},         {"JumpHome", JumpHome},
+    {"JumpClinic", JumpClinic},         {"JumpHomeAfterCure", JumpHomeAfterCure},
+    {"JumpWelcome", JumpWelcome},       {"JumpBookRoomCure", JumpBookRoomCure},
+    {"JumpBookRoomRescue", JumpBookRoomRescue}, {"JumpChoosePet", JumpChoosePet},
+    {"JumpBookRoom", JumpBookRoom}};
+
+constexpr const char* kBonePrefix = "bone:";
+
+bool hasPlaceholder(const std::string& text) { return text.find("${") != std::string::npos; }
+
+// Reads one step's fields; the first failure is kept in `error`.
+class StepReader {
+ public:
+  StepReader(const Json& item, std::string& error) : item_(item), error_(error) {}
+
+  bool failed() const { return !error_.empty(); }
+  bool fail(const std::string& why) {
+    if (error_.empty()) error_ = why;
+    return false;
+  }
+
+  const Json* member(const char* key) const {
+    auto it = item_.FindMember(key);
+    return it == item_.MemberEnd() ? nullptr : &it->value;
+  }
+  float number(const char* key, float fallback) {
+    const Json* value = member(key);
+    if (!value) return fallback;
+    if (!value->IsNumber()) fail(std::string(key) + " must be a number");
+    return value->IsNumber() ? value->GetFloat() : fallback;
+  }
+  std::string text(const Json& value, const std::string& what) {
+    if (value.IsString() && value.GetStringLength() > 0) return value.GetString();
+    fail(what + " needs a name");
+    return "";
+  }
+  bool point(const Json& value, float& x, float& y) {
+    if (!value.IsArray() || value.Size() != 2 || !value[0].IsNumber() || !value[1].IsNumber()) return false;
+    x = value[0].GetFloat();
+    y = value[1].GetFloat();
+    return true;
+  }
+  Target target(const Json& value, const std::string& what) {
+    Target t;
+    if (point(value, t.x, t.y)) {
+      t.kind = Target::Kind::Point;
+    } else if (value.IsString() && value.GetStringLength() > 0) {
+      t.name = value.GetString();
+      if (t.name.rfind(kBonePrefix, 0) == 0) {
+        t.kind = Target::Kind::Bone;
+        t.name.erase(0, std::char_traits<char>::length(kBonePrefix));
+        if (t.name.empty()) fail(what + " names no bone");
+      }
+    } else {
+      fail(what + " wants a layout key, \"bone:<name>\" or [x, y]");
+    }
+    return t;
+  }
+  Target requiredTarget(const char* key) {
+    const Json* value = member(key);
+    if (!value) fail(std::string(key) + " is missing");
+    return value ? target(*value, key) : Target{};
+  }
+  std::vector<std::string> names(const Json& value, const std::string& what) {
+    std::vector<std::string> out;
+    if (!value.IsArray()) fail(what + " wants a list of names");
+    else
+      for (const Json& name : value.GetArray()) out.push_back(text(name, what));
+    return out;
+  }
+
+ private:
+  const Json& item_;
+  std::string& error_;
+};
+
+// The fields of the gestures and the waits for a node: where the finger starts and how long the
+// step waits for it.
+void readTouch(StepReader& in, const Json& first, Step& step, float seconds) {
+  step.at = in.target(first, "the step's target");
+  step.timeout = in.number("timeout", 10);
+  step.seconds = in.number("seconds", seconds);
+}
+
+void readDrag(StepReader& in, Step& step) {
+  if (const Json* via = in.member("via")) {
+    if (!via->IsArray()) in.fail("via wants a list of targets");
+    else
+      for (const Json& t : via->GetArray()) step.path.push_back(in.target(t, "via"));
+  }
+  const Json* to = in.member("to");
+  const Json* by = in.member("by");
+  if (to) {
+    step.path.push_back(in.target(*to, "to"));
+  } else if (by && in.point(*by, step.dx, step.dy)) {
+    step.byOffset = true;
+  } else {
+    in.fail(by ? "by wants [dx, dy]" : "drag needs \"to\" or \"by\"");
+  }
+  step.hold = in.number("hold", 0);
+}
+
+bool readStep(const Json& item, Step& step, std::string& error) {
+  if (!item.IsObject() || item.MemberCount() == 0) {
+    error = "a step must be an object";
+    return false;
+  }
+  const auto& first = *item.MemberBegin();
+  const std::string kind = first.name.GetString();
+  StepReader in(item, error);
+  if (kind == "waitScene" || kind == "waitActivity") {
+    step.kind = kind == "waitScene" ? Step::Kind::WaitScene : Step::Kind::WaitActivity;
+    step.name = in.text(first.value, kind);
+    step.timeout = in.number("timeout", kind == "waitScene" ? 10 : 60);
+  } else if (kind == "wait") {
+    step.kind = Step::Kind::Wait;
+    if (!first.value.IsNumber() || first.value.GetFloat() < 0) return in.fail("wait wants seconds");
+    step.seconds = first.value.GetFloat();
+  } else if (kind == "screenshot" || kind == "flag") {
+    step.kind = kind == "flag" ? Step::Kind::Flag : Step::Kind::Screenshot;
+    step.name = in.text(first.value, kind);
+  } else if (kind == "key") {
+    step.kind = Step::Kind::Key;
+    step.name = in.text(first.value, kind);
+    if (step.name != "back" && step.name != "menu") return in.fail("key must be back or menu");
+  } else if (kind == "jump") {
+    step.kind = Step::Kind::Jump;
+    step.name = in.text(first.value, kind);
+    for (auto [name, type] : kJumpTypes)
+      if (step.name == name) step.jumpType = type;
+    if (!in.failed() && step.jumpType == JumpNone) return in.fail("unknown jump " + step.name);
+    if (const Json* puppy = in.member("puppy")) step.puppy = in.text(*puppy, "puppy");
+    if (!step.puppy.empty() && !hasPlaceholder(step.puppy) && modelNumber(step.puppy) == 0)
+      return in.fail("no puppy is called " + step.puppy);
+  } else if (kind == "clinicDraw") {
+    step.kind = Step::Kind::ClinicDraw;
+    step.names = in.names(first.value, kind);
+  } else if (kind == "tap" || kind == "waitNode") {
+    step.kind = kind == "tap" ? Step::Kind::Tap : Step::Kind::WaitNode;
+    readTouch(in, first.value, step, 0);
+  } else if (kind == "drag") {
+    step.kind = Step::Kind::Drag;
+    readTouch(in, first.value, step, 1);
+    readDrag(in, step);
+  } else if (kind == "rub") {
+    step.kind = Step::Kind::Rub;
+    readTouch(in, first.value, step, 3);
+    step.path.push_back(in.member("over") ? in.requiredTarget("over") : step.at);
+    step.strokes = static_cast<int>(in.number("strokes", 6));
+    step.width = in.number("width", 120);
+    if (step.strokes < 1) return in.fail("rub wants at least one stroke");
+  } else if (kind == "circle") {
+    step.kind = Step::Kind::Circle;
+    readTouch(in, first.value, step, 2);
+    step.radius = in.number("radius", 120);
+    step.turns = in.number("turns", 2);
+  } else if (kind == "pinch") {
+    step.kind = Step::Kind::Pinch;
+    readTouch(in, first.value, step, 1);
+    step.from = in.number("from", 200);
+    step.to = in.number("to", 60);
+    step.angle = in.number("angle", 0);
+    if (step.from < 0 || step.to < 0) return in.fail("pinch distances cannot be negative");
+  } else {
+    return in.fail("unknown step " + kind);
+  }
+  if (step.seconds < 0 || step.hold < 0) return in.fail(kind + " cannot take negative time");
+  return !in.failed();
+}
+
+bool parseSteps(const Json& list, std::vector<Step>& out, std::string& error) {
   if (!list.IsArray()) {
     error = "steps must be an array";
     return false;
   }
-  for (const auto& item : list.GetArray()) {
-    if (!item.IsObject() || item.MemberCount() == 0) {
-      error = "a step must be an object";
-      return false;
-    }
+  for (const Json& item : list.GetArray()) {
     Step step;
-    const auto& first = *item.MemberBegin();
-    std::string kind = first.name.GetString();
-    auto text = [&](const rapidjson::Value& v) { return v.IsString() ? std::string(v.GetString()) : std::string(); };
-    auto number = [&](const char* key, float fallback) {
-      auto it = item.FindMember(key);
-      return it != item.MemberEnd() && it->value.IsNumber() ? it->value.GetFloat() : fallback;
-    };
-    if (kind == "waitScene") {
-      step = {Step::Kind::WaitScene, text(first.value), number("timeout", 10)};
-    } else if (kind == "tap") {
-      step = {Step::Kind::Tap, text(first.value), number("timeout", 10)};
-    } else if (kind == "screenshot") {
-      step = {Step::Kind::Screenshot, text(first.value), 0};
-    } else if (kind == "key") {
-      step = {Step::Kind::Key, text(first.value), 0};
-      if (step.target != "back" && step.target != "menu") {
-        error = "key must be back or menu";
-        return false;
-      }
-    } else if (kind == "flag") {
-      step = {Step::Kind::Flag, text(first.value), 0};
-    } else if (kind == "wait" && first.value.IsNumber()) {
-      step = {Step::Kind::Wait, "", first.value.GetFloat()};
-    } else {
-      error = "unknown step " + kind;
+    if (!readStep(item, step, error)) {
+      error = "step " + std::to_string(out.size() + 1) + ": " + error;
       return false;
     }
-    if (step.kind != Step::Kind::Wait && step.target.empty()) {
-      error = kind + " needs a name";
-      return false;
-    }
-    out.push_back(step);
+    out.push_back(std::move(step));
   }
   return true;
 }
@@ -64,13 +207,24 @@ std::string fill(std::string text, const std::string& name, int number) {
   return text;
 }
 
-int modelNumber(const std::string& name) {
-  for (int n = 1; n <= 6; ++n)
-    if (GameManager::modelName(n) == name) return n;
-  return 0;
+Step filled(Step step, const std::string& puppy) {
+  int number = modelNumber(puppy);
+  auto apply = [&](std::string& text) { text = fill(text, puppy, number); };
+  apply(step.name);
+  apply(step.puppy);
+  apply(step.at.name);
+  for (Target& t : step.path) apply(t.name);
+  for (std::string& name : step.names) apply(name);
+  return step;
 }
 
 }  // namespace
+
+int modelNumber(const std::string& puppy) {
+  for (int n = 1; n <= 6; ++n)
+    if (GameManager::modelName(n) == puppy) return n;
+  return 0;
+}
 
 bool parseJourney(const std::string& json, Journey& journey, std::string& error) {
   rapidjson::Document doc;
@@ -84,6 +238,18 @@ bool parseJourney(const std::string& json, Journey& journey, std::string& error)
   if (auto it = doc.FindMember("steps"); it != doc.MemberEnd() && !parseSteps(it->value, journey.steps, error)) return false;
   if (auto it = doc.FindMember("perPuppy"); it != doc.MemberEnd() && !parseSteps(it->value, journey.perPuppy, error))
     return false;
+  if (auto it = doc.FindMember("expectedWarnings"); it != doc.MemberEnd()) {
+    bool strings = it->value.IsArray();
+    if (strings)
+      for (const Json& w : it->value.GetArray()) {
+        strings = strings && w.IsString() && w.GetStringLength() > 0;
+        if (strings) journey.expectedWarnings.push_back(w.GetString());
+      }
+    if (!strings) {
+      error = "expectedWarnings wants a list of texts";
+      return false;
+    }
+  }
   return true;
 }
 
@@ -100,12 +266,8 @@ bool loadJourney(const std::string& path, Journey& journey, std::string& error) 
 
 std::vector<Step> expand(const Journey& journey, const std::vector<std::string>& puppies) {
   std::vector<Step> all = journey.steps;
-  for (const std::string& puppy : puppies) {
-    for (Step step : journey.perPuppy) {
-      step.target = fill(step.target, puppy, modelNumber(puppy));
-      all.push_back(step);
-    }
-  }
+  for (const std::string& puppy : puppies)
+    for (const Step& step : journey.perPuppy) all.push_back(filled(step, puppy));
   return all;
 }
 

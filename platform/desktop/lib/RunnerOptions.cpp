@@ -1,5 +1,7 @@
 #include "platform/desktop/lib/RunnerOptions.h"
 
+#include <stdlib.h>
+
 #include <charconv>
 #include <filesystem>
 #include <string_view>
@@ -182,6 +184,12 @@ void fillDefaults(RunnerOptions& options, const EnvLookup& env, const std::strin
       options.picturesDir = base + "/Quibbet";
     }
   }
+}
+
+std::string makeTemporaryDataDir(const EnvLookup& env) {
+  const char* base = env("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/quibbet-data-XXXXXX";
+  return mkdtemp(pattern.data()) ? pattern : "";
 }
 
 bool displayAvailable(const EnvLookup& env) {

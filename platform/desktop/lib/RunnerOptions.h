@@ -55,6 +55,10 @@ using EnvLookup = std::function<const char*(const char*)>;
 // `executablePath` is the binary's own path ("" when unknown).
 void fillDefaults(RunnerOptions& options, const EnvLookup& env, const std::string& executablePath);
 
+// A fresh folder of the user's own under $TMPDIR (else /tmp), for a run that must leave the
+// player's settings alone; "" when none can be made.
+std::string makeTemporaryDataDir(const EnvLookup& env);
+
 // True when a window can be opened: an X11 or Wayland display is named.
 bool displayAvailable(const EnvLookup& env);
 
