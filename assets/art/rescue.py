@@ -19,7 +19,7 @@ PAVEMENT_TOP = 430          # where the houses stand
 PAVEMENT_FRONT = 500        # the kerb's top edge
 KERB_BOTTOM = 516
 TUNNEL_TOP = 560
-WATER_TOP = 692
+WATER_TOP = 732
 DRAIN_X = SCENE_W / 2 + 40  # the drain, centred on the layout's "trap"
 
 BRICK = "#8d7f9e"
@@ -369,7 +369,7 @@ def _drop(s):
            shade(WATER, 1.3), stroke=shade(WATER, 0.7), width=3)
 
 
-WATER_DEPTH = 250           # the splash happens this far below the drain
+WATER_DEPTH = 275           # the splash happens this far below the drain
 
 
 def build_water():
@@ -408,6 +408,8 @@ def build_water():
 
 # The claw: a crane's grab hanging from its cable. Its origin is the cable's end at the top.
 CABLE_TOP = 900
+OPEN = 40                   # degrees each jaw swings out when open
+SHUT = 20                   # ... and when closed round a puppy's head
 BLOCK_Y = -70
 JAW_Y = -112
 
@@ -461,16 +463,16 @@ def build_claw():
     # aniHelp3: open and ready, swaying a little on its cable. Loops every 2 s.
     a = sk.animation("aniHelp3")
     a.rotate("hook", [(0, 0), (0.5, 3), (1.5, -3), (2.0, 0)])
-    a.rotate("jawL", [(0, -24), (1.0, -28), (2.0, -24)])
-    a.rotate("jawR", [(0, 24), (1.0, 28), (2.0, 24)])
-    # aniHelp5: the jaws snap shut and stay shut. Once, 0.3 s.
+    a.rotate("jawL", [(0, -OPEN), (1.0, -OPEN - 4), (2.0, -OPEN)])
+    a.rotate("jawR", [(0, OPEN), (1.0, OPEN + 4), (2.0, OPEN)])
+    # aniHelp5: the jaws close round the puppy's head and stay there. Once, 0.3 s.
     a = sk.animation("aniHelp5")
-    a.rotate("jawL", [(0, -24), (0.25, 6, BEZIER_IN), (0.3, 4)])
-    a.rotate("jawR", [(0, 24), (0.25, -6, BEZIER_IN), (0.3, -4)])
+    a.rotate("jawL", [(0, -OPEN), (0.25, -SHUT + 3, BEZIER_IN), (0.3, -SHUT)])
+    a.rotate("jawR", [(0, OPEN), (0.25, SHUT - 3, BEZIER_IN), (0.3, SHUT)])
     a.rotate("hook", [(0, 0), (0.3, 0)])
     # aniHelp4: the jaws open wide again. Once, 0.4 s.
     a = sk.animation("aniHelp4")
-    a.rotate("jawL", [(0, 4), (0.4, -26, BEZIER_OUT)])
-    a.rotate("jawR", [(0, -4), (0.4, 26, BEZIER_OUT)])
+    a.rotate("jawL", [(0, -SHUT), (0.4, -OPEN, BEZIER_OUT)])
+    a.rotate("jawR", [(0, SHUT), (0.4, OPEN, BEZIER_OUT)])
     a.rotate("hook", [(0, 0), (0.4, 0)])
     return sk

@@ -48,7 +48,7 @@ def save_cara():
         image("trap", "game/rescue/cara/drain.png", x=TRAP[0], y=TRAP[1], z=5),
         image("dog", NONE, x=-450, y=DOG_Y, z=10),
         image("trap_lower", NONE, x=TRAP[0], y=IN_WATER_Y, z=1),
-        image("bg_3", "game/rescue/cara/water_front.png", y=-SCENE_H / 2 + 40, z=30),
+        image("bg_3", "game/rescue/cara/water_front.png", y=-SCENE_H / 2 - 5, z=30),
         image("doctor_s", NONE, x=-SCENE_W, y=0, z=1),
         image("doctor_e", NONE, x=0, y=0, z=1),
     ]
@@ -62,7 +62,7 @@ def doctor():
     texts = [image("SaveText%02d" % n, "game/rescue/doctor/text%02d.png" % n, y=6, visible=False)
              for n in sorted(rescue.SPEECH)]
     kids = [
-        image("doctor", NONE, x=-300, y=-SCENE_H / 2 + 20, z=10),
+        image("doctor", NONE, x=-300, y=-SCENE_H / 2 - 60, z=10),
         image("bubble", "game/rescue/doctor/bubble.png", x=BUBBLE_AT[0], y=BUBBLE_AT[1], z=20, scale=0,
               children=texts + [image("font", NONE, y=6)]),
     ]

@@ -136,6 +136,7 @@ void SaveCara::initControls() {
 
   joystick_ = KQJoyStick::createWithFile("game/titlesgame/cara/yaokongqi.png", "game/titlesgame/cara/anniu.png");
   if (joystick_) {
+    joystick_->setName("joystick");
     joystick_->setScale(s);
     joystick_->setPosition(parkedLeft(joystick_));
     joystick_->setOnlyAllowX(true);
@@ -145,6 +146,7 @@ void SaveCara::initControls() {
   }
   button_ = QXSprite::create("game/titlesgame/cara/button.png");
   if (button_) {
+    button_->setName("button");
     button_->setScale(s);
     button_->setPosition(parkedRight(button_));
     button_->saveCurrentPosition();
@@ -158,6 +160,7 @@ void SaveCara::initControls() {
   claw_ = KQSkeletonAnimation::createWithFile(std::string(kFolder) + "jiazi.json", std::string(kFolder) + "jiazi.atlas",
                                               s);
   if (claw_) {
+    claw_->setName("claw");
     clawRestY_ = (origin.y + window.height + kClawRestAbove) * s;
     claw_->setOnSkeletonPositionChange(this, &SaveCara::onClampMoving);
     claw_->setPosition({origin.x + kClawX, clawRestY_});
@@ -470,6 +473,7 @@ void SaveCara::state_showHandkerchief() {
   towel_->setPosition(width / 2, height * 0.5f);
   towel_->saveCurrentPosition();
   towel_->setPosition(-width, height * 0.5f);
+  towel_->setName("towel");
   towel_->moveAble = true;
   towel_->noClickMoveEffect();
   towel_->setScale(TO_SCALE_HEIGHT);

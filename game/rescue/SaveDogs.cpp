@@ -53,6 +53,8 @@ void SaveDogs::initLayerJson(const std::string& layoutFile) {
   sceneJson_->ignoreAnchorPointForPosition(false);
   sceneJson_->setPosition({window.width / 2, window.height / 2});
   sceneJson_->clickAble = true;
+  // It covers the whole screen: the tools on top must still get their touches.
+  sceneJson_->swallowsTouches = false;
   sceneJson_->setOnTouchAble(this, &SaveDogs::onScreenTouchAble);
   addChild(sceneJson_);
 }
