@@ -206,10 +206,11 @@ TEST_F(TowelTest, EachDropIsRubbedAwayOnItsFortyFifthMoveAndCountedOnce) {
 TEST_F(TowelTest, TheRescueEndsOnlyWhenNoDropRemainsAndTheTowelIsLetGo) {
   harness_->touchDown(0, towelAt());
   int side = 1;
-  while (!cara->getDrops().empty()) {
+  for (int round = 0; round < SaveCara::kDropCount && !cara->getDrops().empty(); ++round) {
     Vec2 over = dropAt(cara->getDrops().front());
     for (int i = 0; i < 45; ++i) rubOnce(over, side);
   }
+  ASSERT_TRUE(cara->getDrops().empty());
   play(0.5f);
   EXPECT_TRUE(finished.empty()) << "still holding the towel";
   harness_->touchUp(0, towelAt());
