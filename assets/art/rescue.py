@@ -9,6 +9,7 @@ import math
 import random
 
 from art import puppy
+from art.characters import _svg
 from art.scenery import SCENE_W, SCENE_H, sky
 from lib import draw, spine
 from lib.draw import PALETTE, Svg, fmt, shade
@@ -27,12 +28,6 @@ TUNNEL = "#4b4a6b"
 WATER = "#5cc6c9"
 STEEL = "#8d99a6"
 CRANE_YELLOW = "#ffc83d"
-
-
-def _svg(w, h, build):
-    s = Svg(w, h)
-    build(s)
-    return s
 
 
 # Street ------------------------------------------------------------------------------------
@@ -437,14 +432,6 @@ def _jaw(s):
     s.circle(30, 14, 10, shade(STEEL, 1.3), stroke=shade(STEEL, 0.5), width=4)
 
 
-def _mirror(w, build):
-    def inner(s):
-        s.add('<g transform="translate(%s,0) scale(-1,1)">' % fmt(w))
-        build(s)
-        s.add("</g>")
-    return inner
-
-
 def build_claw():
     sk = spine.Skeleton("jiazi")
     sk.bone("root")
@@ -459,7 +446,7 @@ def build_claw():
     sk.region("cable", "cable", _svg(20, CABLE_TOP, _cable), 0, CABLE_TOP / 2 - 40)
     sk.region("block", "block", _svg(140, 84, _block), 0, 0)
     sk.region("jawL", "jaw_l", _svg(70, 140, _jaw), 4, -60)
-    sk.region("jawR", "jaw_r", _svg(70, 140, _mirror(70, _jaw)), -4, -60)
+    sk.region("jawR", "jaw_r", _svg(70, 140, puppy.mirrored(70, _jaw)), -4, -60)
     # aniHelp3: open and ready, swaying a little on its cable. Loops every 2 s.
     a = sk.animation("aniHelp3")
     a.rotate("hook", [(0, 0), (0.5, 3), (1.5, -3), (2.0, 0)])

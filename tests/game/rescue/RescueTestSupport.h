@@ -1,39 +1,23 @@
 #pragma once
-// Shared by the rescue tests: the shipped resource tree, fresh game state and settings, a pinned
-// wall clock, recording audio, and a rescue scene played frame by frame as a device would.
-#include <optional>
+// Shared by the rescue tests: the app scene fixture on the shipped resource tree, with fresh
+// settings, the rescue's sound effects registered and the finished activities noted.
 #include <string>
+#include <vector>
 
-#include "engine/audio/AudioEngine.h"
-#include "engine/core/Clock.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Settings.h"
 #include "game/app/ActivityLog.h"
-#include "game/app/Common.h"
 #include "game/app/EffectSets.h"
-#include "game/app/GameManager.h"
-#include "game/app/SceneRouter.h"
-#include "game/framework/QXBase.h"
 #include "game/framework/QXSkeletonDataCache.h"
-#include "game/framework/QXUtils.h"
-#include "tests/engine/core/ScratchFolder.h"
-#include "tests/engine/render/GLTestContext.h"
-#include "tests/testkit/RecordingAudio.h"
+#include "tests/game/app/AppTestSupport.h"
 
 namespace rescuetest {
 
-class RescueTest : public qztest::GLTest {
+class RescueTest : public apptest::AppSceneTest {
  protected:
   void SetUp() override {
-    qztest::GLTest::SetUp();
-    QXUtils::resetForTesting();
-    Common::resetForTesting();
-    SceneRouter::resetForTesting();
-    GameManager::sharedGameManager()->resetForTesting();
-    QXBase::globalMovingTouchId = -1;
+    AppSceneTest::SetUp();
     QXSkeletonDataCache::getInstance()->removeUnusedSkeletonData();
-    engine::AudioEngine::setInstance(&audio);
-    engine::Clock::setOverride(1'000'000);
     engine::FileUtils::instance().setSearchPaths({QZ_RES_DIR});
     engine::Settings::instance().open(folder / "settings.xml");
     // What the loading scene registers on the way to a rescue.
@@ -43,12 +27,8 @@ class RescueTest : public qztest::GLTest {
   }
   void TearDown() override {
     ActivityLog::setListener(nullptr);
-    qztest::GLTest::TearDown();
     QXSkeletonDataCache::getInstance()->removeUnusedSkeletonData();
-    SceneRouter::resetForTesting();
-    engine::AudioEngine::setInstance(nullptr);
-    engine::Clock::setOverride(std::nullopt);
-    QXUtils::resetForTesting();
+    AppSceneTest::TearDown();
   }
 
   // Runs the scene's layer (the first child of `scene`) and returns it as T.
@@ -59,21 +39,10 @@ class RescueTest : public qztest::GLTest {
     harness_->step();
     return scene->getChildren().empty() ? nullptr : dynamic_cast<T*>(scene->getChildren().front());
   }
-  // Steps frames and moves the wall clock with them.
-  void play(float seconds) {
-    int frames = static_cast<int>(seconds * 60 + 0.5f);
-    for (int i = 0; i < frames; ++i) {
-      engine::Clock::advanceOverride(1000 / 60);
-      harness_->step();
-    }
-  }
-  std::string runningName() const { return harness_->director()->getRunningScene()->getName(); }
   static engine::Vec2 worldOf(engine::Node* node) {
     return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
   }
 
-  ScratchFolder folder;
-  qztest::RecordingAudio audio;
   std::vector<std::string> finished;
 };
 
