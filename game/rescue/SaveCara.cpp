@@ -77,15 +77,12 @@ SaveCara::~SaveCara() = default;
 
 bool SaveCara::init() {
   if (!SaveDogs::init()) return false;
-  velocity_ = {};
-  busy_ = caught_ = holding_ = released_ = false;
   initLayerJson(kLayoutFile);
   initDogs(std::string(kFolder) + "Cara.json", std::string(kFolder) + "Cara.atlas");
   initWater();
   initDoctor();
   initControls();
   if (sceneJson_) sceneJson_->noClickMoveEffect();
-  step_ = kWait;
   return true;
 }
 
