@@ -297,9 +297,11 @@ def _eyes(a, keys):
 
 def _cara_animations(sk, f):
     S = lambda v: v * f
-    # aniWalk: a cheerful trot, legs swinging, head bobbing. Loops every 0.6 s.
+    # aniWalk: a cheerful hopping trot, legs swinging, head bobbing. Loops every 0.6 s.
     a = sk.animation("aniWalk")
-    a.translate("body", [(0, 0, 0), (0.15, 0, S(12)), (0.3, 0, 0), (0.45, 0, S(12)), (0.6, 0, 0)])
+    a.translate("body", [(0, 0, 0), (0.15, 0, S(40), BEZIER_OUT), (0.3, 0, 0, BEZIER_IN),
+                         (0.45, 0, S(40), BEZIER_OUT), (0.6, 0, 0, BEZIER_IN)])
+    a.rotate("body", [(0, 0), (0.15, 5), (0.3, 0), (0.45, -5), (0.6, 0)])
     a.rotate("legFL", [(0, 0), (0.15, -22), (0.45, 22), (0.6, 0)])
     a.rotate("legFR", [(0, 0), (0.15, 22), (0.45, -22), (0.6, 0)])
     a.rotate("legBL", [(0, 0), (0.15, 14), (0.45, -14), (0.6, 0)])
