@@ -1,5 +1,5 @@
 """The rescue of Cara: the street over the sewer, the drain, the crane claw, the water, the
-controls, the towel and the drops, and the nurse's speech bubble.
+controls and the drops, and the nurse's speech bubble (the towel is the bathroom's).
 
 The street is drawn as a cut-away: houses and the pavement above, the sewer tunnel with its
 water below, joined by the open drain Cara falls through.
@@ -198,31 +198,12 @@ def hint_arrow():
     return s
 
 
-# Towel and drops -----------------------------------------------------------------------------
+# Drops -----------------------------------------------------------------------------
 def droplet():
     s = Svg(64, 84)
     s.path("M32,6 C44,30 58,44 58,58 C58,72 46,80 32,80 C18,80 6,72 6,58 C6,44 20,30 32,6 Z",
            "#7fd0f5", stroke="#3f9fd0", width=5)
     s.ellipse(22, 56, 7, 11, PALETTE["white"], stroke=None, opacity=0.85, rotate=20)
-    return s
-
-
-def towel(in_use=False):
-    s = Svg(240, 180)
-    body = PALETTE["blue"]
-    if in_use:
-        s.path("M20,40 C60,10 180,20 222,36 C236,80 230,130 214,160 C160,176 70,172 24,156 "
-               "C8,120 10,80 20,40 Z", body, width=6)
-        for y in (62, 104, 140):
-            s.path("M26,%d C80,%d 160,%d 220,%d" % (y, y - 10, y + 8, y - 4), None,
-                   stroke=PALETTE["white"], width=10)
-    else:
-        s.rect(14, 20, 212, 144, body, r=18, width=6)
-        for y in (52, 132):
-            s.rect(14, y - 6, 212, 14, PALETTE["white"], stroke=None)
-    for x in range(26, 220, 18):
-        s.line(x, 166, x, 176, shade(body, 0.7), width=4)
-    s.path("M60,92 q12,-14 24,0 q12,-14 24,0 l-24,24 z", PALETTE["pink"], width=3)
     return s
 
 

@@ -22,8 +22,6 @@ PICTURES = {
     "game/titlesgame/cara/button_1.png": lambda: rescue.claw_button(pressed=True),
     "game/common/arrowtip.png": rescue.hint_arrow,
     "game/bathroom/droplet.png": rescue.droplet,
-    "game/bathroom/towel.png": rescue.towel,
-    "game/bathroom/towel_01.png": lambda: rescue.towel(in_use=True),
 }
 for _n in rescue.SPEECH:
     PICTURES["game/rescue/doctor/text%02d.png" % _n] = (lambda n: lambda: rescue.speech_text(n))(_n)
