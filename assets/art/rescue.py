@@ -5,7 +5,6 @@ The street is drawn as a cut-away: houses and the pavement above, the sewer tunn
 water below, joined by the open drain Cara falls through.
 """
 import copy
-import math
 import random
 
 from art import puppy
@@ -13,7 +12,7 @@ from art.characters import _svg
 from art.scenery import SCENE_W, SCENE_H, sky
 from lib import draw, spine
 from lib.draw import PALETTE, Svg, fmt, shade
-from lib.spine import BEZIER_EASE, BEZIER_OUT, BEZIER_IN
+from lib.spine import BEZIER_OUT, BEZIER_IN
 
 # Heights in the picture (y down) of the street's layers.
 PAVEMENT_TOP = 430          # where the houses stand
@@ -272,10 +271,6 @@ def build_cara():
     return sk
 
 
-def _eyes(a, keys):
-    puppy._eyes(a, keys)
-
-
 def _cara_animations(sk, f):
     S = lambda v: v * f
     # aniWalk: a cheerful hopping trot, legs swinging, head bobbing. Loops every 0.6 s.
@@ -298,7 +293,7 @@ def _cara_animations(sk, f):
     a.rotate("earL", [(0, 0), (0.15, -30), (0.6, -12)])
     a.rotate("earR", [(0, 0), (0.15, 30), (0.6, 12)])
     a.rotate("head", [(0, 0), (0.2, -6), (0.6, 4)])
-    _eyes(a, [(0, "eye"), (0.3, "eye_closed"), (0.45, "eye")])
+    puppy._eyes(a, [(0, "eye"), (0.3, "eye_closed"), (0.45, "eye")])
     a.attachment("mouth", [(0, "mouth_open"), (0.45, "mouth_sad")])
     # aniHelp1: hanging from the claw, paws paddling, whimpering. Loops every 1 s.
     a = sk.animation("aniHelp1")
@@ -308,7 +303,7 @@ def _cara_animations(sk, f):
     a.rotate("tail", [(0, -30), (0.5, -20), (1.0, -30)])
     a.rotate("earL", [(0, 10), (0.5, -6), (1.0, 10)])
     a.rotate("earR", [(0, -10), (0.5, 6), (1.0, -10)])
-    _eyes(a, [(0, "eye_closed"), (0.6, "eye"), (0.9, "eye_closed")])
+    puppy._eyes(a, [(0, "eye_closed"), (0.6, "eye"), (0.9, "eye_closed")])
     a.attachment("mouth", [(0, "mouth_open"), (0.5, "mouth_sad")])
     # aniHelp2: set down on the pavement, a little bounce and a wag. Once, 0.8 s.
     a = sk.animation("aniHelp2")
@@ -316,7 +311,7 @@ def _cara_animations(sk, f):
     a.rotate("legFL", [(0, 0), (0.2, 0)])
     a.rotate("legFR", [(0, 0), (0.2, 0)])
     puppy._wag(a, "tail", 0.2, 20, end=0.8)
-    _eyes(a, [(0, "eye_closed"), (0.3, "eye_happy"), (0.8, "eye")])
+    puppy._eyes(a, [(0, "eye_closed"), (0.3, "eye_happy"), (0.8, "eye")])
     a.attachment("mouth", [(0, "mouth_sad"), (0.3, "mouth"), (0.8, "mouth")])
     # happy: dry and safe, hopping for joy. Loops every 1.2 s.
     a = sk.animation("happy")
@@ -329,7 +324,7 @@ def _cara_animations(sk, f):
     a.rotate("legFL", [(0, 0), (0.35, -28), (0.6, 0), (1.2, 0)])
     a.rotate("legFR", [(0, 0), (0.35, 28), (0.6, 0), (1.2, 0)])
     puppy._wag(a, "tail", 0.2, 26, end=1.2)
-    _eyes(a, [(0, "eye_happy"), (1.2, "eye_happy")])
+    puppy._eyes(a, [(0, "eye_happy"), (1.2, "eye_happy")])
     a.attachment("mouth", [(0, "mouth_tongue"), (1.2, "mouth_tongue")])
 
 

@@ -229,7 +229,7 @@ TEST_F(TowelTest, TheRescueEndsOnlyWhenNoDropRemainsAndTheTowelIsLetGo) {
 struct LeaveCase {
   const char* name;
   JumpType startedBy;
-  bool cured;
+  bool savedBefore;
   JumpType next;
 };
 
@@ -238,7 +238,7 @@ class Leaving : public SaveCaraTest, public testing::WithParamInterface<LeaveCas
 TEST_P(Leaving, TheEndGoesOnToTheClinicOrBackToTheBookRoomAndRecordsTheFirstRescue) {
   const LeaveCase& c = GetParam();
   GameManager::sharedGameManager()->setJumpType(c.startedBy);
-  engine::Settings::instance().setBool(SaveBase::kFirstSavedKey, c.cured);
+  engine::Settings::instance().setBool(SaveBase::kFirstSavedKey, c.savedBefore);
   cara->gotoCureScene();
   cara->gotoCureScene();
   play(0.9f);
