@@ -16,6 +16,7 @@
 #include "game/rescue/Doctor.h"
 #include "game/rescue/RescueRegistry.h"
 #include "game/rescue/SaveCara.h"
+#include "game/menukit/ZQSnapshotLayer.h"
 #include "tests/game/rescue/RescueTestSupport.h"
 
 using engine::Vec2;
@@ -279,6 +280,19 @@ TEST_F(SaveCaraTest, TheNextItemShowsOnlyForAPuppyCuredBefore) {
   SaveCara* again = enter<SaveCara>(SaveCara::scene());
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(again->getPopupMenu()->getItemByTag(SaveBase::kNextTag)->isVisible());
+}
+
+TEST_F(SaveCaraTest, APhotoHidesTheMenuUntilTheFrameIsClosed) {
+  ZQPopupMenu* menu = cara->getPopupMenu();
+  cara->onButtonClick(menu->getItemByTag(SaveBase::kCameraTag));
+  cara->onButtonClick(menu->getItemByTag(SaveBase::kCameraTag));  // within 3 s: one photo
+  EXPECT_EQ(std::count(audio.effects.begin(), audio.effects.end(), "sound/camera.wav"), 1);
+  EXPECT_FALSE(menu->isVisible());
+  EXPECT_TRUE(cara->getSnapshotLayer()->isVisible());
+  EXPECT_NE(QXUtils::getLastScreenShotTexture(), nullptr);
+  cara->onSnapshotButtonClick(cara->getSnapshotLayer()->getCloseButton(), nullptr);
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_EQ(QXUtils::getLastScreenShotTexture(), nullptr);
 }
 
 // --- the frame around the rescues
