@@ -64,13 +64,22 @@ def _lamp(s, x):
     s.ellipse(x + 34, PAVEMENT_TOP - 214, 18, 10, PALETTE["yellow"], width=4)
 
 
+def _crane_boom(s, w):
+    """The crane's girder along the top edge, which the claw's cable hangs from."""
+    top, bottom = -6, 30
+    s.rect(-10, top, w + 20, bottom - top, CRANE_YELLOW, stroke=shade(CRANE_YELLOW, 0.6), width=5)
+    for x in range(0, w + 40, 40):
+        s.line(x, top + 4, x + 20, bottom - 4, shade(CRANE_YELLOW, 0.6), width=4)
+        s.line(x + 20, bottom - 4, x + 40, top + 4, shade(CRANE_YELLOW, 0.6), width=4)
+
+
 def street_background():
     w, h = SCENE_W, SCENE_H
     s = Svg(w, h)
     sky(s, w, PAVEMENT_TOP + 10)
-    s.circle(1180, 90, 56, PALETTE["sun"], stroke="#f5c242", width=6)
-    draw.cloud(s, 260, 90, 170)
-    draw.cloud(s, 820, 60, 130)
+    s.circle(1180, 110, 56, PALETTE["sun"], stroke="#f5c242", width=6)
+    draw.cloud(s, 260, 100, 170)
+    draw.cloud(s, 820, 80, 130)
     houses = [(-20, 190, 250, "#ffd7a8", PALETTE["red"]), (190, 170, 300, "#bfe3f7", PALETTE["blue"]),
               (380, 210, 220, "#ffe9a8", PALETTE["orange"]), (880, 200, 280, "#d8f0c4", PALETTE["green"]),
               (1100, 180, 230, "#f6d0e0", PALETTE["purple"]), (1290, 160, 260, "#ffd7a8", PALETTE["red"])]
@@ -84,6 +93,7 @@ def street_background():
     s.rect(-10, PAVEMENT_TOP, w + 20, PAVEMENT_FRONT - PAVEMENT_TOP, "#e9dcc4", stroke="#bba98a", width=5)
     for x in range(-40, w + 40, 90):
         s.line(x, PAVEMENT_TOP + 4, x - 30, PAVEMENT_FRONT - 4, "#cdbd9e", width=3)
+    _crane_boom(s, w)
     s.line(0, (PAVEMENT_TOP + PAVEMENT_FRONT) / 2, w, (PAVEMENT_TOP + PAVEMENT_FRONT) / 2, "#d8c8aa",
            width=3)
     s.rect(-10, PAVEMENT_FRONT, w + 20, KERB_BOTTOM - PAVEMENT_FRONT, "#c9c3bb", stroke="#9c958c", width=4)
