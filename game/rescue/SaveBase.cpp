@@ -14,32 +14,19 @@
 #include "game/framework/QXSprite.h"
 #include "game/framework/QXUtils.h"
 #include "game/menukit/ZQPopupMenu.h"
+#include "game/menukit/ZQSceneMenu.h"
 #include "game/menukit/ZQSnapshotLayer.h"
 
 namespace {
 constexpr int kScreenTouchPriority = -100;
 constexpr int kMenuTouchPriority = -125;
-constexpr int kTopTouchPriority = -128;
 constexpr int kMenuZOrder = 100;
 constexpr int kPhotoZOrder = 5000;
 constexpr int kSnapshotZOrder = 10000;
-constexpr float kMargin = 10;
-constexpr float kMoreGamesSeconds = 0.2f;
 constexpr float kCureDelaySeconds = 1.0f;
 constexpr float kPurgeDelaySeconds = 1.0f;
 constexpr float kBackFadeSeconds = 1.0f;
 constexpr long kPhotoIntervalMillis = 3000;
-constexpr int kHostMailAction = 2;
-constexpr const char* kAlbumName = "Quibbet";
-constexpr const char* kSocialAppId = "quibbet-zevuz";
-constexpr const char* kMailSubject = "Quibbet Zevuz";
-constexpr const char* kMailBody =
-    "Look at the best app for you!\n\nIt's the most fun Kids game.\n\n"
-    "Get Quibbet Zevuz here: market://details?id=qx.quibbetzevuz";
-constexpr const char* kRatingMessage =
-    "If you like this game please rate it to keep free updates coming. Thanks!";
-constexpr int kHorizontalTags[] = {SaveBase::kHomeTag};
-constexpr int kVerticalTags[] = {kZQMusicItemTag, SaveBase::kCameraTag, SaveBase::kRateTag};
 }  // namespace
 
 SaveBase::~SaveBase() = default;
@@ -59,56 +46,22 @@ bool SaveBase::init() {
 }
 
 void SaveBase::initPopupMenu() {
-  popupMenu_ = ZQPopupMenu::create(this, &SaveBase::onButtonClick);
+  popupMenu_ = ZQSceneMenu::createPopupMenu(this, &SaveBase::onButtonClick, kMenuTouchPriority, TO_SCALE_HEIGHT);
   if (!popupMenu_) return;
   addChild(popupMenu_, kMenuZOrder);
-  engine::Director* director = engine::Director::getInstance();
-  engine::Size window = director->getWinSize();
-  engine::Vec2 origin = director->getVisibleOrigin();
-  const float s = TO_SCALE_HEIGHT;
-  const engine::Vec2 corner{origin.x + kMargin, window.height - origin.y - kMargin};
-
-  auto add = [&](const char* file, int tag, engine::Vec2 at, engine::Vec2 anchor) -> QXSprite* {
-    QXSprite* item = popupMenu_->addSpriteMenuItem(file, at.x, at.y, tag, s, "", "", 0, kMenuTouchPriority);
-    if (item) item->setAnchorPoint(anchor);
-    return item;
-  };
-  QXSprite* main = add("button/menu.png", kZQMainItemTag, corner, {0, 1});
-  add("button/home.png", kHomeTag, corner, {0, 1});
-  add("button/music_on.png", kZQMusicItemTag, corner, {0, 1});
-  add("button/camera.png", kCameraTag, corner, {0, 1});
-  add("button/rate.png", kRateTag, corner, {0, 1});
-  popupMenu_->setMusicButtonFile("button/music_on.png", "button/music_off.png");
-  popupMenu_->setHorizontalItemTags(kHorizontalTags, 1);
-  popupMenu_->setVerticalItemTags(kVerticalTags, 3);
-
-  float mainHeight = main ? main->boundingBox().size.height : 0;
-  if (QXSprite* more = add("button/moregame.png", kMoreGamesTag, {corner.x, corner.y - mainHeight - kMargin}, {0, 1}))
-    more->saveCurrentPosition();
-  if (QXSprite* next = add("button/next.png", kNextTag, {window.width - origin.x - kMargin, corner.y}, {1, 1}))
-    next->setVisible(GameManager::sharedGameManager()->isThisDogCureDone(GameManager::sharedGameManager()->getModelName()));
+  GameManager* game = GameManager::sharedGameManager();
+  if (engine::Node* next = popupMenu_->getItemByTag(kNextTag))
+    next->setVisible(game->isThisDogCureDone(game->getModelName()));
 }
 
 void SaveBase::initSnapshotLayer() {
-  snapshot_ = ZQSnapshotLayer::create();
-  if (!snapshot_) return;
-  const float s = TO_SCALE_HEIGHT;
-  snapshot_->addButton("button/snapshot/close.png", kZQSnapshotCloseTag, s, 0, 0, "", "", kTopTouchPriority);
-  for (auto [file, tag] : {std::pair{"button/snapshot/facebook.png", kFacebookTag},
-                           std::pair{"button/snapshot/email.png", kEmailTag},
-                           std::pair{"button/snapshot/photos.png", kAlbumTag}})
-    snapshot_->addButton(file, tag, 0.8f * s, 0, 0, "_", "selected", kTopTouchPriority);
-  snapshot_->setOnButtonClick(this, &SaveBase::onSnapshotButtonClick);
-  addChild(snapshot_, kSnapshotZOrder);
+  snapshot_ = ZQSceneMenu::createPhotoFrame(this, &SaveBase::onSnapshotButtonClick, TO_SCALE_HEIGHT);
+  if (snapshot_) addChild(snapshot_, kSnapshotZOrder);
 }
 
 void SaveBase::initBackKeyToolbar() {
-  backKeyToolbar_ = ZQToolbar::create(this, &SaveBase::onBackToWelcome);
-  if (!backKeyToolbar_) return;
-  if (QXSprite* back =
-          backKeyToolbar_->addSpriteMenuItem("base/none.png", 0, 0, kZQBackKeyItemTag, 1, "", "", 0, kTopTouchPriority))
-    back->setVisible(false);
-  addChild(backKeyToolbar_);
+  backKeyToolbar_ = ZQSceneMenu::createBackKeyBar(this, &SaveBase::onBackToWelcome);
+  if (backKeyToolbar_) addChild(backKeyToolbar_);
 }
 
 void SaveBase::onEnterTransitionDidFinish() {
@@ -169,7 +122,7 @@ void SaveBase::onButtonClick(engine::Node* sender) {
       if (QXUtils::canClick(kPhotoIntervalMillis)) screenShot(nullptr);
       break;
     case kRateTag:
-      QXUtils::promptForRating("", kRatingMessage, GameApplication::kStoreLink, false);
+      QXUtils::promptForRating("", GameApplication::kRatingMessage, GameApplication::kStoreLink, false);
       break;
     case kMoreGamesTag:
       QXUtils::showMoreGameDialog(GameApplication::kServiceKey, Welcome::kStoreSearchLink);
@@ -182,21 +135,7 @@ void SaveBase::onButtonClick(engine::Node* sender) {
   }
 }
 
-void SaveBase::moveMoreGameButton() {
-  if (!popupMenu_) return;
-  auto* more = dynamic_cast<QXSprite*>(popupMenu_->getItemByTag(kMoreGamesTag));
-  engine::Node* main = popupMenu_->getItemByTag(kZQMainItemTag);
-  if (!more || !main) return;
-  engine::Vec2 saved = more->getSavedPosition();
-  more->stopAllActions();
-  if (popupMenu_->isOpened()) {
-    float step = main->boundingBox().size.height + kMargin;
-    engine::Vec2 below{saved.x, saved.y - step * popupMenu_->getVerticalItemCount()};
-    more->runAction(engine::EaseBackOut::create(engine::MoveTo::create(kMoreGamesSeconds, below)));
-  } else {
-    more->runAction(engine::MoveTo::create(kMoreGamesSeconds, saved));
-  }
-}
+void SaveBase::moveMoreGameButton() { ZQSceneMenu::moveMoreGameItem(popupMenu_); }
 
 // --- photo
 
@@ -234,23 +173,7 @@ void SaveBase::screenShot(const char* framePicture) {
 void SaveBase::onSnapshotButtonClick(engine::Node* sender, engine::Touch*) {
   if (!sender) return;
   QXUtils::playEffect("button");
-  switch (sender->getTag()) {
-    case kFacebookTag:
-      QXUtils::facebookUploadPhoto(QXUtils::saveLastScreenShot(true, false), "", kSocialAppId);
-      break;
-    case kEmailTag: {
-      std::string path = QXUtils::saveLastScreenShot(true, false);
-      QXUtils::callaction_void(kHostMailAction, std::string("|") + kMailSubject + "|" + kMailBody + "|" + path);
-      break;
-    }
-    case kAlbumTag:
-      if (QXUtils::canClick(kPhotoIntervalMillis)) QXUtils::saveLastScreenShotToSystemAlbum(kAlbumName, true, false);
-      break;
-    case kZQSnapshotCloseTag:
-      QXUtils::releaseLastScreenShot();
-      if (popupMenu_) popupMenu_->setVisible(true);
-      break;
-    default:
-      break;
-  }
+  if (ZQSceneMenu::shareLastPhoto(sender->getTag()) || sender->getTag() != kZQSnapshotCloseTag) return;
+  QXUtils::releaseLastScreenShot();
+  if (popupMenu_) popupMenu_->setVisible(true);
 }

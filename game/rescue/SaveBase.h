@@ -3,6 +3,7 @@
 
 #include "game/framework/QXLayerJson.h"
 #include "game/menukit/ZQPopupMenu.h"
+#include "game/menukit/ZQSceneMenu.h"
 #include "game/menukit/ZQSnapshotLayer.h"
 
 namespace engine {
@@ -42,8 +43,9 @@ class SaveBase : public QXLayer {
 
   static constexpr const char* kFirstSavedKey = "isFirstSaved";
   static constexpr const char* kMusicFile = "sound/background2.mp3";
-  enum ItemTag { kHomeTag = 107, kCameraTag = 109, kRateTag = 111, kNextTag = 122, kMoreGamesTag = 125 };
-  enum SnapshotTag { kFacebookTag = 104, kEmailTag = 102, kAlbumTag = 110 };
+  static constexpr int kHomeTag = ZQSceneMenu::kHomeTag, kCameraTag = ZQSceneMenu::kCameraTag,
+                       kRateTag = ZQSceneMenu::kRateTag, kNextTag = ZQSceneMenu::kNextTag,
+                       kMoreGamesTag = ZQSceneMenu::kMoreGamesTag;
 
  protected:
   engine::RefPtr<QXLayerJson> sceneJson_;
