@@ -24,12 +24,6 @@ constexpr int kBuck = 3;
 
 // Puppies drawn wider than the first get longer wraps.
 bool wideLeg(int modelNo) { return modelNo == 2 || modelNo == 4 || modelNo == 5 || modelNo == 6; }
-
-engine::Vec2 visibleCentre() {
-  engine::Director* director = engine::Director::getInstance();
-  engine::Size size = director->getVisibleSize();
-  return director->getVisibleOrigin() + engine::Vec2{size.width / 2, size.height / 2};
-}
 }  // namespace
 
 P012* P012::create() { return engine::createAutoreleased<P012>(); }
@@ -81,7 +75,8 @@ engine::Vec2 P012::wrapMove(int sign) const {
 
 float P012::CureToolMoveIn() {
   if (!gauze_ || !cure_) return 0;
-  gauze_->setPosition(cure_->convertToNodeSpace(visibleCentre() + gauzeStart()));
+  // Beside the hurt spot, which the zoom has brought to the middle of the screen as far as it could.
+  gauze_->setPosition(cure_->convertToNodeSpace(focusWorldPosition() + gauzeStart() * TO_SCALE_HEIGHT));
   gauze_->setRotation(variant_ == 1 ? -50 : 0);
   if (!gauze_->getParent()) cure_->addChild(gauze_, kGauzeZ);
   // The arrow's tip, at the top of its picture, rests on the hurt spot and nods at it.
@@ -112,6 +107,7 @@ bool P012::onCureToolWillMoving(engine::Node*, QXMoveEvent* event) {
   int sign = nextWrapSign();
   if ((offset.x > 0 ? 1 : -1) != sign || (variant_ == 1 && (offset.y > 0 ? 1 : -1) != sign)) return false;
   QXUtils::playEffect("sfx_X-ray_3");
+  if (cure_ && wraps_ == 0) cure_->removeChildByTag(kArrowTag);  // the child has found the spot
   gauze_->moveAble = false;
   gauze_->runAction(engine::Sequence::create(engine::MoveBy::create(kWrapSeconds, wrapMove(sign)),
                                              engine::CallFunc::create(this, &P012::changeCureToolToMoveable)));

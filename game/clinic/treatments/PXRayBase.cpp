@@ -1,5 +1,7 @@
 #include "game/clinic/treatments/PXRayBase.h"
 
+#include <algorithm>
+
 #include "engine/actions/Actions.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/core/Director.h"
@@ -292,7 +294,25 @@ float PXRayBase::cure_readyToStart() {
     focusNode_->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::ScaleTo::create(kPulseSeconds, kPulseScale), engine::ScaleTo::create(kPulseSeconds, 1))));
   }
-  return PCureBase::cure_readyToStart();
+  float seconds = PCureBase::cure_readyToStart();
+  focusPoint_ = zoomFocusWithinScene(focusPoint_);
+  return seconds;
+}
+
+// A break low on a leg would pull the zoomed scene's edge into view: the zoom aims only as far
+// as the scene still fills the screen.
+engine::Vec2 PXRayBase::zoomFocusWithinScene(engine::Vec2 focus) {
+  QXLayerJsonEx* scene = cure_ ? cure_->getSceneJson() : nullptr;
+  if (!scene) return focus;
+  engine::Size window = director()->getWinSize();
+  engine::Vec2 centre{window.width / 2, window.height / 2};
+  float z = getZoomScale();
+  float zoomed = scene->getScale() * z;
+  engine::Vec2 room{std::max(0.0f, (scene->getContentSize().width * zoomed - window.width) / 2),
+                    std::max(0.0f, (scene->getContentSize().height * zoomed - window.height) / 2)};
+  engine::Vec2 shift = (centre - focus) * z;
+  shift = {std::clamp(shift.x, -room.x, room.x), std::clamp(shift.y, -room.y, room.y)};
+  return centre - shift * (1 / z);
 }
 
 void PXRayBase::state_curing() {

@@ -60,6 +60,8 @@ class PXRayBase : public PCureBase {
   // Where the focus node is on screen: the clipping zone shares the puppy's space, and after the
   // machine has gone it is out of the tree.
   engine::Vec2 focusWorldPosition() const;
+  // The point the zoom centres: the focus, as near as the zoomed scene still covers the screen.
+  engine::Vec2 zoomFocusWithinScene(engine::Vec2 focus);
   // The particles and the sound of a cure well done; the ending waits for the particles.
   void celebrate();
 
