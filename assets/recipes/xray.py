@@ -44,10 +44,10 @@ for _b in BREEDS:
 
 def disease(breed, variants):
     """The bones inside the window: the whole skeleton, each variant's break (hidden) and the
-    spot the zoom aims at (hidden). No puppy placeholder: the window would show it."""
+    spot the zoom aims at (hidden), over the puppy's placeholder that the game takes away."""
     f = breed.size
     w, h = round(xray.BOX_W * f), round(xray.BOX_H * f)
-    kids = [image("xray", DIR + "bones_%s.png" % breed.name, z=0)]
+    kids = [image("model", NONE, size=(w, h)), image("xray", DIR + "bones_%s.png" % breed.name, z=0)]
     for v in range(variants):
         sx, sy = xray.HURT_SPOTS[v]
         x, y = round(sx * f, 1), round(-h / 2 + sy * f, 1)
