@@ -5,8 +5,9 @@ import os
 
 from build import Target
 from art import puppy, xray
-from lib import draw, layout, plist
+from lib import layout, plist
 from lib.layout import image, panel
+from recipes.clinic import _layout, _picture
 
 ART = [os.path.join(os.path.dirname(__file__), "..", "art", f) for f in ("xray.py", "puppy.py")]
 NONE = "base/none.png"
@@ -74,18 +75,6 @@ LAYOUTS = {"game/json/bone_%d.json" % n: (lambda n=n: bone_puzzle(n)) for n in r
 for _b in BREEDS:
     LAYOUTS["game/json/P012_%s.json" % _b.name] = (lambda b=_b: disease(b, 2))
     LAYOUTS["game/json/P013_%s.json" % _b.name] = (lambda b=_b: disease(b, 3))
-
-
-def _picture(path, make):
-    def build(out):
-        draw.save_png(make(), os.path.join(out, path))
-    return build
-
-
-def _layout(path, make):
-    def build(out):
-        layout.write(os.path.join(out, path), make())
-    return build
 
 
 def _sparkles(out):
