@@ -239,21 +239,24 @@ def gauze_roll():
     return s
 
 
-def wraps(stage, w, h):
-    """The bandage after `stage` wraps (1-3), drawn to fill the slot's box of w x h."""
+def wraps(stage, w, h, left=0.06, right=0.94):
+    """The bandage after `stage` wraps (1-3), drawn in the slot's box of w x h between the
+    fractions left and right of its width (a thigh shows only its outer side past the leg)."""
     s = Svg(w, h)
     band_h = h * 0.3
     tops = [h * 0.36, h * 0.1, h * 0.6][:stage]
     for i, top in enumerate(tops):
         tilt = (-1) ** i * h * 0.06
         d = "M%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(fmt(v) for v in (
-            w * 0.06, top + tilt, w * 0.94, top - tilt, w * 0.94, top - tilt + band_h, w * 0.06,
+            w * left, top + tilt, w * right, top - tilt, w * right, top - tilt + band_h, w * left,
             top + tilt + band_h))
         s.path(d, GAUZE, stroke="#b9c6d1", width=max(2, w * 0.04))
         for k in (0.3, 0.55, 0.8):
-            s.line(w * k, top + 3, w * k, top + band_h - 3, GAUZE_LINE, width=max(1.5, w * 0.02))
+            x = w * (left + (right - left) * k)
+            s.line(x, top + 3, x, top + band_h - 3, GAUZE_LINE, width=max(1.5, w * 0.02))
     if stage == 3:
-        s.rect(w * 0.36, h * 0.4, w * 0.28, h * 0.22, PALETTE["pink"], r=h * 0.05,
+        tape = (right - left) * 0.3
+        s.rect(w * ((left + right) / 2 - tape / 2), h * 0.4, w * tape, h * 0.22, PALETTE["pink"], r=h * 0.05,
                stroke=shade(PALETTE["pink"], 0.7), width=max(2, w * 0.03))
     return s
 

@@ -16,7 +16,8 @@ DIR = "game/treat/x-ray/"
 BREEDS = [b for b in puppy.BREEDS if b.name != "Kuby"]
 # The slot each variant's bandage goes on, and the box it fills (base units): the front leg's
 # "bd02" for variant 0, the thigh's "bd" for variant 1.
-BANDAGE_BOX = [(60, 70), (90, 70)]
+# The thigh's box reaches under the front leg: the bandage keeps to its outer part.
+BANDAGE_BOX = [(60, 70, 0.06, 0.94), (90, 70, 0.47, 0.97)]
 PIECE_SHAPES = [(2, 0, 1), (1, 2, 0), (0, 2, 1)]   # the shapes of bone_00, bone_11, bone_22
 SLOT_SHAPES = [(1, 2, 0), (0, 1, 2), (2, 0, 1)]    # the shapes of bone_0, bone_1, bone_2
 
@@ -36,11 +37,12 @@ for _k in range(3):
     PICTURES[DIR + "bone_slot_%d.png" % _k] = (lambda k=_k: xray.bone_slot(k))
 for _b in BREEDS:
     PICTURES[DIR + "bones_%s.png" % _b.name] = (lambda b=_b: xray.skeleton_picture(b))
-    for _v, (_w, _h) in enumerate(BANDAGE_BOX):
+    for _v, (_w, _h, _left, _right) in enumerate(BANDAGE_BOX):
         for _stage in (1, 2, 3):
             # Twice the drawn size: the zoomed scene shows the bandage large.
             PICTURES[DIR + "%s_01/%s%d_%d.png" % (_b.name, _b.name, _v + 1, _stage)] = (
-                lambda b=_b, w=_w, h=_h, st=_stage: xray.wraps(st, w * b.size * 2, h * b.size * 2))
+                lambda b=_b, w=_w, h=_h, l=_left, r=_right, st=_stage:
+                xray.wraps(st, w * b.size * 2, h * b.size * 2, l, r))
 
 
 def disease(breed, variants):

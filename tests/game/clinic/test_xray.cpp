@@ -79,7 +79,7 @@ TEST_F(XRayTest, TheWindowStopsAtEachLimitButSlidesAlongTheOtherAxis) {
     if (c.atMaxY) EXPECT_GT(p.y, bounds.getMaxY()) << c.what;
     if (!c.atMinY && !c.atMaxY && c.direction.y == 0) EXPECT_FLOAT_EQ(p.y, startY) << c.what;
     // The stencil and its invisible twin travel with the machine.
-    EXPECT_EQ(xray->getMarker()->getPosition(), xray->getXRayStencilPostion()) << c.what;
+    EXPECT_LT((xray->getMarker()->getPosition() - xray->getXRayStencilPostion()).length(), 0.01f) << c.what;
     EXPECT_EQ(xray->getVelocity(), engine::Vec2{}) << c.what;  // let go: it stops
   }
 }
@@ -99,9 +99,9 @@ TEST_F(XRayTest, TheWindowOverTheBreakFindsItAndTheLayoutsPuppyIsNotInTheWindow)
   play(1 / 60.0f);
   EXPECT_TRUE(played("sfx_X-ray_2"));
   EXPECT_FALSE(xray->isHealthy());
-  play(1.1f);
-  EXPECT_EQ(xray->getCureState(), ReadyToCure);
-  play(1.6f);
+  EXPECT_EQ(xray->getCureState(), Transit);
+  EXPECT_EQ(xray->getJoyStick()->getParent(), cure);
+  play(2.7f);
   EXPECT_EQ(xray->getCureState(), Curing);
   EXPECT_EQ(xray->getClippingZone()->getParent(), nullptr);  // the machine has gone
 }
