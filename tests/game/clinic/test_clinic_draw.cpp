@@ -109,6 +109,19 @@ TEST(ClinicDraw, FixedTreatmentsTakeTheirSlotsAndTheRestIsDrawn) {
   }
 }
 
+TEST(ClinicDraw, SlotsMarkedEmptyStayEmptyWhateverHasLanded) {
+  for (unsigned seed = 0; seed < 50; ++seed) {
+    ClinicDraw draw = drawClinicTools(1, {"P011", kEmptySlot, "", kEmptySlot}, allLanded(), seeded(seed));
+    EXPECT_EQ(draw[0].treatment, "P011");
+    for (size_t empty : {1u, 3u}) {
+      EXPECT_EQ(draw[empty].kind, -1);
+      EXPECT_TRUE(draw[empty].treatment.empty());
+      EXPECT_EQ(TOOL_RANDOM_NO[empty], -1);
+    }
+    EXPECT_GE(draw[2].kind, 0);
+  }
+}
+
 TEST(ClinicDraw, TheFixedDrawIsTakenOnce) {
   fixNextClinicDraw({"P010"});
   EXPECT_EQ(takeFixedClinicDraw(), std::vector<std::string>{"P010"});
