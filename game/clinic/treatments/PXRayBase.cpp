@@ -118,8 +118,9 @@ void PXRayBase::joyStickControlEnd(engine::Vec2) { velocity_ = {}; }
 // --- the machine in and out
 
 engine::Rect PXRayBase::machineBounds() const {
-  float middle = model_ ? model_->getContentSize().width / 2 : 0;
-  return {middle - kHalfRoamX, kStencilDrop + kRoamBottom, 2 * kHalfRoamX, kRoamTop - kRoamBottom};
+  engine::Size box = model_ ? model_->getContentSize() : engine::Size{};
+  float top = std::max(kRoamBottom, box.height - kRoamBelowTop);
+  return {box.width / 2 - kHalfRoamX, kStencilDrop + kRoamBottom, 2 * kHalfRoamX, top - kRoamBottom};
 }
 
 engine::Vec2 PXRayBase::getXRayStencilPostion() const {
@@ -166,7 +167,12 @@ void PXRayBase::xRayMoveIn() {
   machine_->setPosition(machineStart());
   stencil_->setPosition(getXRayStencilPostion());
   marker_->setPosition(getXRayStencilShadowPostion());
-  engine::Vec2 drop{0, -machine_->getContentSize().height / 3};
+  // A third of its height down, but no lower or higher than the window may roam: a small
+  // puppy's head is lower than a big one's.
+  engine::Rect bounds = machineBounds();
+  float landing = std::clamp(machine_->getPositionY() - machine_->getContentSize().height / 3, bounds.getMinY(),
+                             bounds.getMaxY());
+  engine::Vec2 drop{0, landing - machine_->getPositionY()};
   for (engine::Node* node : {static_cast<engine::Node*>(machine_), static_cast<engine::Node*>(stencil_),
                              static_cast<engine::Node*>(marker_)})
     node->runAction(engine::EaseElasticOut::create(engine::MoveBy::create(kInSeconds, drop)));

@@ -43,12 +43,13 @@ class PXRayBase : public PCureBase {
   bool isFinished() const { return finished_; }
 
   // How far the window may roam, as positions of the machine in the puppy's space: across the
-  // middle of the puppy's box and from just above its feet to above its head.
+  // middle of the puppy's box and from just above its feet to the top of its head.
   engine::Rect machineBounds() const;
 
   static constexpr float kStencilDrop = 440;  // the window sits this far below the machine's middle
   static constexpr float kHalfRoamX = 195;
-  static constexpr float kRoamBottom = 20, kRoamTop = 560;  // the window's lowest and highest y
+  static constexpr float kRoamBottom = 20;    // the window's lowest y
+  static constexpr float kRoamBelowTop = 80;  // its highest, below the top of the puppy's box
   static constexpr float kFoundDistance = 40;
   static constexpr float kSpeed = 2;  // window points per frame at full tilt
   static constexpr int kCloseTag = 1008611;
