@@ -98,7 +98,7 @@ TEST_F(XRayTest, TheWindowOverTheBreakFindsItAndTheLayoutsPuppyIsNotInTheWindow)
   windowOverBreak(xray, focus);
   play(1 / 60.0f);
   EXPECT_TRUE(played("sfx_X-ray_2"));
-  EXPECT_FALSE(xray->isHealthy());
+  EXPECT_TRUE(played("P009_3"));  // the clinic announces what it found
   EXPECT_EQ(xray->getCureState(), Transit);
   EXPECT_EQ(xray->getJoyStick()->getParent(), cure);
   play(2.7f);
