@@ -51,6 +51,11 @@ engine::Vec2 joyStickHidden(engine::Node* joyStick) {
 
 PXRayBase::~PXRayBase() { QXUtils::stopEffect(motorId_); }
 
+void PXRayBase::willGoToNextScene() {
+  stopMotor();
+  PCureBase::willGoToNextScene();
+}
+
 // --- the tray tool
 
 // The tray tool answers only while it is enabled: not while it glides home, nor once completed.

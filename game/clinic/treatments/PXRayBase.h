@@ -28,6 +28,7 @@ class PXRayBase : public PCureBase {
   void state_ready() override;
   void state_check() override;
   void state_curing() override;
+  void willGoToNextScene() override;
 
   void quitCheck();
   void joyStickControl(engine::Vec2 direction);

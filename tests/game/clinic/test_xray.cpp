@@ -106,6 +106,43 @@ TEST_F(XRayTest, TheWindowOverTheBreakFindsItAndTheLayoutsPuppyIsNotInTheWindow)
   EXPECT_EQ(xray->getClippingZone()->getParent(), nullptr);  // the machine has gone
 }
 
+TEST_F(XRayTest, TheGauzeWrapsOnlyOnLongSwipesThatAlternateAndStopsAfterThree) {
+  P012* xray = examine<P012>(kCara, "P012");
+  ASSERT_NE(xray, nullptr);
+  windowOverBreak(xray, xray->getDiseaseLayer()->getSubNodeByKey("bone_hurt_pos_" + std::to_string(xray->getVariant())));
+  play(3);
+  ASSERT_EQ(xray->getCureState(), Curing);
+  ASSERT_NE(xray->getGauze()->getParent(), nullptr);
+  // Diagonal swipes count for the thigh, and their sideways part for the front leg.
+  struct Swipe {
+    const char* what;
+    engine::Vec2 by;
+    int wraps;
+  };
+  const Swipe swipes[] = {
+      {"the first wrap goes right, not left", {-120, -120}, 0},
+      {"too short", {40, 40}, 0},
+      {"right", {120, 120}, 1},
+      {"right again: it must turn", {120, 120}, 1},
+      {"left", {-120, -120}, 2},
+      {"right, the last", {120, 120}, 3},
+      {"no more after three", {-120, -120}, 3},
+  };
+  for (const Swipe& swipe : swipes) {
+    engine::Vec2 from = world(xray->getGauze());
+    drag(from, from + swipe.by, 8);
+    play(0.5f);
+    EXPECT_EQ(xray->getWraps(), swipe.wraps) << swipe.what;
+  }
+  EXPECT_TRUE(played("sfx_X-ray_3"));
+  EXPECT_TRUE(xray->isFinished());
+  EXPECT_FALSE(xray->isCompleted()) << "the sparkles play out first";
+  play(3);
+  EXPECT_TRUE(xray->isCompleted());
+  EXPECT_EQ(xray->getGauze()->getParent(), nullptr);
+  EXPECT_EQ(finished, std::vector<std::string>{"P012"});
+}
+
 TEST_F(XRayTest, AQuitExaminationPutsTheTrayBackAndCanBeTakenAgain) {
   P012* xray = examine<P012>(kCara, "P012");
   ASSERT_NE(xray, nullptr);
