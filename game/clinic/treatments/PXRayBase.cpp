@@ -49,7 +49,10 @@ engine::Vec2 joyStickHidden(engine::Node* joyStick) {
 }
 }  // namespace
 
-PXRayBase::~PXRayBase() { QXUtils::stopEffect(motorId_); }
+PXRayBase::~PXRayBase() {
+  QXUtils::stopEffect(motorId_);
+  if (joyStick_) joyStick_->unBindingControl();  // it may outlive this in the clinic's tree
+}
 
 void PXRayBase::willGoToNextScene() {
   stopMotor();
