@@ -37,11 +37,7 @@ QXLayerJson* P012::getDiseaseLayer() {
   if (disease_) return disease_;
   disease_ = QXLayerJson::create(initWithSelectModelDisease("game/json/P012"));
   if (!disease_) return nullptr;
-  QXUtils::randomize();
-  variant_ = static_cast<int>(QXUtils::randomInt(2));
-  if (engine::Node* hurt = disease_->getSubNodeByKey("bone_hurt_" + std::to_string(variant_)))
-    hurt->setVisible(true);
-  focusNode_ = disease_->getSubNodeByKey("bone_hurt_pos_" + std::to_string(variant_));
+  chooseVariant(2);
   if (focusNode_) focusNode_->setPosition(bonePostion(variant_ == 0 ? "Bandage01" : "Bandage02"));
   return disease_;
 }

@@ -8,7 +8,6 @@ class P012 : public PXRayBase {
  public:
   static P012* create();
 
-  int getToolNo() override { return 5; }
   void initDisease(PetModel* model) override;
   QXLayerJson* getDiseaseLayer() override;
   void initCureTool() override;
@@ -16,7 +15,6 @@ class P012 : public PXRayBase {
   float CureToolMoveOut() override;
   void cure_curing() override;
 
-  int getVariant() const { return variant_; }
   int getWraps() const { return wraps_; }
   QXSprite* getGauze() const { return gauze_; }
 
@@ -34,5 +32,4 @@ class P012 : public PXRayBase {
 
   engine::RefPtr<QXSprite> gauze_;
   int wraps_ = 0;
-  int variant_ = 0;
 };

@@ -34,10 +34,7 @@ QXLayerJson* P013::getDiseaseLayer() {
   if (disease_) return disease_;
   disease_ = QXLayerJson::create(initWithSelectModelDisease("game/json/P013"));
   if (!disease_) return nullptr;
-  QXUtils::randomize();
-  variant_ = static_cast<int>(QXUtils::randomInt(3));
-  if (engine::Node* hurt = disease_->getSubNodeByKey("bone_hurt_" + std::to_string(variant_))) hurt->setVisible(true);
-  focusNode_ = disease_->getSubNodeByKey("bone_hurt_pos_" + std::to_string(variant_));
+  chooseVariant(3);
   return disease_;
 }
 

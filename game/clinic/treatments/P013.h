@@ -8,14 +8,12 @@ class P013 : public PXRayBase {
  public:
   static P013* create();
 
-  int getToolNo() override { return 5; }
   void initDisease(PetModel* model) override;
   QXLayerJson* getDiseaseLayer() override;
   void initCureTool() override;
   float CureToolMoveIn() override;
   float CureToolMoveOut() override;
 
-  int getVariant() const { return variant_; }
   int getPiecesPlaced() const { return placed_; }
   QXLayerJson* getBoneLayout() const { return bones_; }
 
@@ -29,5 +27,4 @@ class P013 : public PXRayBase {
 
   engine::RefPtr<QXLayerJson> bones_;
   int placed_ = 0;
-  int variant_ = 0;
 };

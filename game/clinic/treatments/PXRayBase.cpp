@@ -74,6 +74,14 @@ void PXRayBase::onToolTouchEnded(QXSprite*, QXMoveEvent*) {
 
 // --- preparation
 
+void PXRayBase::chooseVariant(int count) {
+  if (!disease_) return;
+  QXUtils::randomize();
+  variant_ = static_cast<int>(QXUtils::randomInt(count));
+  if (engine::Node* hurt = disease_->getSubNodeByKey("bone_hurt_" + std::to_string(variant_))) hurt->setVisible(true);
+  focusNode_ = disease_->getSubNodeByKey("bone_hurt_pos_" + std::to_string(variant_));
+}
+
 void PXRayBase::addDiseaseLayerToModel() {
   // The placeholder of the puppy would show inside the window: it goes, as on every disease layout.
   QXLayerJson* layer = getDiseaseLayer();

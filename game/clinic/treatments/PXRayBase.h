@@ -16,6 +16,7 @@ class PXRayBase : public PCureBase {
  public:
   ~PXRayBase() override;
 
+  int getToolNo() override { return 5; }
   void onToolTouchAble(QXSprite* tool, engine::Touch* touch) override;
   void onToolTouchEnded(QXSprite* tool, QXMoveEvent* event) override;
   bool onToolWillMoveTo(QXSprite*, QXMoveEvent*) override { return false; }
@@ -42,6 +43,8 @@ class PXRayBase : public PCureBase {
   KQJoyStick* getJoyStick() const { return joyStick_; }
   engine::Vec2 getVelocity() const { return velocity_; }
   bool isFinished() const { return finished_; }
+  // Which of the layout's breaks this visit shows.
+  int getVariant() const { return variant_; }
 
   // How far the window may roam, as positions of the machine in the puppy's space: across the
   // middle of the puppy's box and from just above its feet to the top of its head.
@@ -59,6 +62,8 @@ class PXRayBase : public PCureBase {
 
  protected:
   bool trayToolEnabled() const;
+  // Draws which of `count` breaks the disease layout shows, shows it and aims at its spot.
+  void chooseVariant(int count);
   // Where the focus node is on screen: the clipping zone shares the puppy's space, and after the
   // machine has gone it is out of the tree.
   engine::Vec2 focusWorldPosition() const;
@@ -69,6 +74,7 @@ class PXRayBase : public PCureBase {
 
   engine::RefPtr<QXLayerJson> disease_;
   bool finished_ = false;
+  int variant_ = 0;
 
  private:
   void initClippingZone();
