@@ -17,7 +17,7 @@ endfunction()
 # Binaries listed in QZ_WHOLE_LEAK_CHECK skip the leak check in their one-test-per-process CTest
 # runs; scripts/test.sh runs each of them whole with it instead (LeakSanitizer's thread tracer
 # trips over Mesa's dynamic TLS in some short GL processes).
-set(QZ_WHOLE_LEAK_CHECK test_render test_nodes test_skeleton_node test_game_framework test_desktop)
+set(QZ_WHOLE_LEAK_CHECK test_render test_nodes test_skeleton_node test_game_framework test_game_menukit test_desktop)
 function(qz_test name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)

@@ -42,12 +42,9 @@ for t in "${tsan_tests[@]}"; do
 done
 
 # The GL-heavy binaries are leak-checked whole here; CTest runs their tests one by one without it.
-for t in test_render test_nodes test_skeleton_node test_game_framework test_desktop; do
+for t in test_render test_nodes test_skeleton_node test_game_framework test_game_menukit test_desktop; do
   echo "== $t, whole, with the leak check"
   "$build/tests/$t" --gtest_brief=1
 done
 
-# LeakSanitizer's thread tracer now and then crashes at the exit of a process whose test has
-# passed (seen once in 1,400 runs on a loaded machine); a second run tells that from a real
-# failure, which fails both times.
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
