@@ -73,7 +73,8 @@ engine::Scene* SceneRouter::createScene(const Route& route) {
   if (route.destination == Destination::None) return nullptr;
   auto found = registry().find(route.destination);
   if (found == registry().end()) {
-    QZ_LOGW("SceneRouter", "no scene is built yet for destination %d", static_cast<int>(route.destination));
+    QZ_LOGW("QXUtils", "%s: %s %d", "createScene", "no scene is built yet for destination",
+            static_cast<int>(route.destination));
     return nullptr;
   }
   return SceneBuildLog::measure([&] { return found->second(route.argument); });

@@ -192,13 +192,18 @@ class QXUtils {
  private:
   friend class QXUtilsTimer;
   static void deliverPendingCallback();
+  // False once there is no receiver left to watch.
+  static bool keepWatchingReceiver();
 };
 
-// Hands host callbacks to the game thread: it runs once a frame while a receiver waits.
+// Hands host callbacks to the game thread: it runs once a frame while a receiver waits. It also
+// watches a receiver that is a node, to let it go once it leaves the scene.
 class QXUtilsTimer : public engine::Ref {
  public:
   bool init() { return true; }
   void start();
   void stop();
   void onTimer(float dt);
+  void watch();
+  void stopWatching();
 };

@@ -28,6 +28,13 @@ std::string effectKey(const std::string& file) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+// Every start sets the volume the switch asks for: an unmute while nothing played would
+// otherwise leave the next track at volume 0.
+void startTrack(const std::string& file) {
+  audio().setMusicVolume(QXUtils::getIsBGMusicMute() ? 0 : state().music.volume);
+  audio().playMusic(file, true);
+}
+
 }  // namespace
 
 void QXUtils::playBackgroundMusic(const std::string& file) {
@@ -35,8 +42,7 @@ void QXUtils::playBackgroundMusic(const std::string& file) {
   m.current = file;
   m.changed = true;
   m.playing = true;
-  if (getIsBGMusicMute()) audio().setMusicVolume(0);
-  audio().playMusic(file, true);
+  startTrack(file);
 }
 
 void QXUtils::stopBackgroundMusic() {
@@ -55,7 +61,7 @@ void QXUtils::pauseMusic() {
 
 void QXUtils::resumeMusic() {
   qxutils::Music& m = state().music;
-  if (!getIsBGMusicMute() && m.playing) audio().playMusic(m.current, true);
+  if (!getIsBGMusicMute() && m.playing) startTrack(m.current);
 }
 
 void QXUtils::pauseBackgroundMusic() { audio().pauseMusic(); }

@@ -140,6 +140,20 @@ TEST_F(ZQToolbarTest, BackKeyClicksItem3103OrDoesNothing) {
   EXPECT_EQ(owner.tags, std::vector<int>{kZQBackKeyItemTag});
 }
 
+TEST_F(ZQToolbarTest, ItemsWithoutTheirPictureStillTakeKeysAndPictures) {
+  ::remove((folder / kQXSpritePlaceholder).c_str());
+  ZQToolbar* toolbar = stageToolbar();
+  QXSprite* back = toolbar->addSpriteMenuItem(kQXSpritePlaceholder, 0, 0, kZQBackKeyItemTag);
+  QXSprite* music = toolbar->addSpriteMenuItem(kQXSpritePlaceholder, 100, 100, kZQMusicItemTag);
+  ASSERT_TRUE(back && music);
+  back->setVisible(false);
+  harness().step();
+  harness().backKey();
+  EXPECT_EQ(owner.tags, std::vector<int>{kZQBackKeyItemTag});
+  toolbar->musicButtonStatus();
+  EXPECT_EQ(pictureOf(music), "button/music_def_on.png");
+}
+
 TEST_F(ZQToolbarTest, MenuKeyReachesTheHostAtMostOncePerSecond) {
   stageToolbar();
   harness().step();
