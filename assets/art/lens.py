@@ -26,7 +26,7 @@ TEETH_X = (120, 480)      # its ends
 def lens_pressed():
     """The tray lens while held: the same lens in a warm glow."""
     s = Svg(130, 130)
-    s.circle(56, 54, 54, s.radial_gradient([(0, PALETTE["sun"], 0.9), (0.7, PALETTE["sun"], 0.5),
+    s.circle(56, 54, 56, s.radial_gradient([(0, PALETTE["sun"], 1), (0.75, PALETTE["sun"], 0.85),
                                             (1, PALETTE["sun"], 0)]), stroke=None)
     s.add(clinic.lens_icon().body())
     return s
@@ -76,29 +76,27 @@ def tuft(breed):
 
 
 # The dropper and the red eye -------------------------------------------------------------------
-DROPPER_W, DROPPER_H = 180, 430
-DROPPER_TIP = 300          # SVG y of the tip: (90, 130) from the bottom, where the tears start
+DROPPER_W, DROPPER_H = 180, 330
+DROPPER_TIP = 200          # SVG y of the tip: (90, 130) from the bottom, where the tears start
 
 
 def dropper():
     s = Svg(DROPPER_W, DROPPER_H)
-    cx = DROPPER_W / 2
-    s.path("M%s,130 L%s,270 Q%s,292 %s,%s Q%s,292 %s,270 L%s,130 Z"
-           % (cx - 34, cx - 34, cx - 16, cx, DROPPER_TIP, cx + 16, cx + 34, cx + 34),
-           "#e8f7ff", stroke="#7fb6d8", width=5, opacity=0.95)
-    s.path("M%s,190 L%s,268 Q%s,286 %s,%s Q%s,286 %s,268 L%s,190 Z"
-           % (cx - 26, cx - 26, cx - 12, cx, DROPPER_TIP - 10, cx + 12, cx + 26, cx + 26),
-           PALETTE["sky"], stroke=None)
-    s.rect(cx - 20, 144, 8, 110, PALETTE["white"], r=4, stroke=None, opacity=0.8)
-    for y in (170, 200, 230):
-        s.line(cx + 14, y, cx + 30, y, "#7fb6d8", width=3)
-    s.rect(cx - 46, 112, 92, 26, shade(PALETTE["red"], 0.9), r=10)
-    s.path("M%s,116 Q%s,20 %s,14 Q%s,20 %s,116 Z" % (cx - 40, cx - 44, cx, cx + 44, cx + 40),
-           PALETTE["red"])
-    s.ellipse(cx - 14, 56, 9, 22, PALETTE["white"], stroke=None, opacity=0.55, rotate=10)
-    s.path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % (cx, DROPPER_TIP + 6, cx - 9, DROPPER_TIP + 22,
-                                                    cx, DROPPER_TIP + 28, cx + 9, DROPPER_TIP + 22,
-                                                    cx, DROPPER_TIP + 6),
+    cx, tip = DROPPER_W / 2, DROPPER_TIP
+    s.path("M%s,86 L%s,%s Q%s,%s %s,%s Q%s,%s %s,%s L%s,86 Z"
+           % (cx - 30, cx - 30, tip - 28, cx - 14, tip - 8, cx, tip, cx + 14, tip - 8, cx + 30, tip - 28,
+              cx + 30), "#e8f7ff", stroke="#7fb6d8", width=5, opacity=0.95)
+    s.path("M%s,120 L%s,%s Q%s,%s %s,%s Q%s,%s %s,%s L%s,120 Z"
+           % (cx - 22, cx - 22, tip - 30, cx - 10, tip - 14, cx, tip - 8, cx + 10, tip - 14, cx + 22, tip - 30,
+              cx + 22), PALETTE["sky"], stroke=None)
+    s.rect(cx - 17, 96, 7, 64, PALETTE["white"], r=3.5, stroke=None, opacity=0.8)
+    for y in (110, 134, 158):
+        s.line(cx + 12, y, cx + 26, y, "#7fb6d8", width=3)
+    s.rect(cx - 42, 68, 84, 24, shade(PALETTE["red"], 0.9), r=10)
+    s.path("M%s,72 Q%s,8 %s,4 Q%s,8 %s,72 Z" % (cx - 36, cx - 40, cx, cx + 40, cx + 36), PALETTE["red"])
+    s.ellipse(cx - 13, 34, 8, 16, PALETTE["white"], stroke=None, opacity=0.55, rotate=10)
+    s.path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % (cx, tip + 6, cx - 9, tip + 22, cx, tip + 28, cx + 9,
+                                                    tip + 22, cx, tip + 6),
            PALETTE["sky"], stroke="#7fb6d8", width=3)
     return s
 
@@ -121,19 +119,27 @@ def red_eye():
 
 # The hand that shows the squeeze ---------------------------------------------------------------
 def hand(closed):
-    """A white-gloved hand, thumb and finger apart (open) or pressed together (closed)."""
+    """A white-gloved hand, index finger and thumb apart (open) or pinched together (closed)."""
     s = Svg(150, 150)
-    glove, line = PALETTE["white"], "#9fb1c2"
-    gap = 4 if closed else 34
-    s.rect(70, 70, 64, 58, glove, r=24, stroke=line, width=5)             # palm
-    s.rect(98, 112, 40, 34, "#c4e7fb", r=10, stroke="#7fb6d8", width=5)    # cuff
-    s.rect(20, 76 - gap / 2 - 20, 64, 22, glove, r=11, stroke=line, width=5)  # finger
-    s.rect(26, 80 + gap / 2, 56, 22, glove, r=11, stroke=line, width=5)       # thumb
-    for y in (78, 96):
-        s.line(112, y, 130, y, line, width=4)
+    glove, line = PALETTE["white"], "#8fa3b6"
+
+    def finger(x1, y1, x2, y2):
+        s.line(x1, y1, x2, y2, line, width=28)
+        s.line(x1, y1, x2, y2, glove, width=20)
+
+    index_tip = (20, 66) if closed else (16, 34)
+    thumb_tip = (26, 76) if closed else (26, 104)
+    s.rect(116, 48, 30, 70, "#c4e7fb", r=10, stroke="#7fb6d8", width=5)        # cuff
+    finger(84, 62, *index_tip)
+    finger(90, 98, *thumb_tip)
+    s.rect(62, 44, 62, 76, glove, r=28, stroke=line, width=5)                # palm
+    for y in (70, 88, 106):                                                   # curled fingers
+        s.circle(66, y, 11, glove, stroke=line, width=4)
+    for y in (66, 84, 102):
+        s.line(104, y, 118, y, line, width=4)
     if not closed:
-        for dy in (-1, 1):
-            s.line(12, 86 + dy * 8, 2, 86 + dy * 18, PALETTE["orange"], width=4)
+        for dx, dy in ((-8, -12), (-12, 0), (-8, 12)):
+            s.line(12 + dx * 0.4, 70 + dy * 0.4, 12 + dx * 1.4, 70 + dy * 1.4, PALETTE["orange"], width=4)
     return s
 
 

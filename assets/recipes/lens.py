@@ -65,8 +65,8 @@ def _root(breed, kids):
 
 
 # Tufts round the head, cut in this order; the scene zooms on the third.
-TUFTS = [(-105, 5, -25), (-70, 85, -15), (-10, 110, 5), (60, 92, 15), (100, 15, 25), (55, -60, 10)]
-CLIPPER_FROM_TUFT = (118, -4)     # the blades' tips reach the tuft
+TUFTS = [(-100, 20, -25), (-56, 92, -12), (0, 58, 0), (56, 92, 12), (100, 20, 25), (0, 118, 0)]
+CLIPPER_FROM_TUFT = (112, -4)     # the blades' tips reach the tuft
 
 
 def tufts(breed):
@@ -79,7 +79,7 @@ def tufts(breed):
         x, y = round(hx + dx * f, 1), round(hy + dy * f, 1)
         spots.append((x, y))
         kids.append(image("disease%03d" % i, T + "tufts/%s.png" % breed.name, x=x, y=y, z=20,
-                          rotation=turn, scale=round(0.8 * f, 2)))
+                          rotation=turn, scale=round(0.55 * f, 2)))
     cx, cy = spots[0][0] + CLIPPER_FROM_TUFT[0], spots[0][1] + CLIPPER_FROM_TUFT[1]
     kids.append(image("tool", CLIPPER, x=cx, y=cy, z=40, visible=False))
     move = animation("move", [("tool", 1, [frame(0, cx + 360, cy - 60, opacity=0, rotation=-30),
@@ -87,7 +87,7 @@ def tufts(breed):
     return layout.document(_root(breed, kids), animations=[move])
 
 
-DROPPER_ABOVE_EYE = 85 + 55       # the dropper's tip (85 below its middle) hangs over the eye
+DROPPER_ABOVE_EYE = 35 + 70       # the dropper's tip (35 below its middle) hangs over the eye
 
 
 def red_eyes(breed):
@@ -144,7 +144,7 @@ def brushing_popup():
     return layout.document(_card(kids), animations=[wiggle])
 
 
-SORES = [(-40, 30), (8, 52), (50, 26)]      # on the inside of the lip
+SORES = [(-28, 30), (6, 50), (40, 26)]      # on the inside of the lip
 BLOB_GRIP = (-30, 30)                        # the salve from the finger rubbing it
 
 

@@ -36,7 +36,7 @@ engine::Node* P006::tuft(int number) const {
 }
 
 void P006::setWholeDiseaseVisible(bool visible) {
-  if (isFound()) return;  // found, the tufts show for good
+  if (isRevealed()) return;  // the tufts show for good
   for (engine::Node* node : diseaseNodes()) node->setVisible(visible);
 }
 

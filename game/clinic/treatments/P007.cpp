@@ -75,7 +75,7 @@ void P007::initDisease(PetModel* model) {
 }
 
 void P007::setWholeDiseaseVisible(bool visible) {
-  if (isFound()) return;  // found, the eyes show for good
+  if (isRevealed()) return;  // the eyes show for good
   for (engine::Node* node : diseaseNodes()) node->setVisible(visible);
 }
 

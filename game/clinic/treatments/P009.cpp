@@ -110,7 +110,7 @@ void P009::squeezeOutBlob() {
     popup_->addChild(blob_, kBlobZ);
     lastBlobChange_ = QXUtils::millisecond();
   }
-  if (squeezing_) squeezing_->stopAni(false);
+  if (squeezing_) squeezing_->stopAni(true);
   tube_->runAction(engine::MoveTo::create(kToolSeconds, tube_->getSavedPosition()));
   if (squeezing_)
     squeezing_->runAction(engine::Sequence::create(engine::MoveTo::create(kToolSeconds, tube_->getSavedPosition()),

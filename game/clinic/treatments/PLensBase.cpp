@@ -83,6 +83,7 @@ bool PLensBase::onToolWillMoveTo(QXSprite* tool, QXMoveEvent* event) {
 void PLensBase::onLensPulsed() { playFindDiseaseAni(); }
 
 void PLensBase::playFindDiseaseAni() {
+  revealed_ = true;
   if (cure_) cure_->endVisitModel();
   restoreToolStatus();
   if (cure_) cure_->moveToolsOutofScene();

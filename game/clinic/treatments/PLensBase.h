@@ -43,7 +43,11 @@ class PLensBase : public PBase {
   void onToolTouchEnded(QXSprite* tool, QXMoveEvent* event) override;
 
   bool isFound() const { return found_; }
+  // The magnifier has stopped and the disease shows on the puppy itself.
+  bool isRevealed() const { return revealed_; }
   QXLayerJson* getDiseaseLayer() const { return disease_; }
+  // The close-up of the pop-up games, once it is shown.
+  QXLayerJson* getPopup() const { return popup_; }
 
   static constexpr float kHandSeconds = 0.5f;
   static constexpr float kFallSeconds = 0.5f;
@@ -96,4 +100,5 @@ class PLensBase : public PBase {
   void onLensPulsed();
 
   bool found_ = false;
+  bool revealed_ = false;
 };
