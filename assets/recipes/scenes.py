@@ -31,11 +31,6 @@ PICTURES = {
 }
 
 
-def _picture(path, make):
-    def build(out):
-        draw.save_png(make(), os.path.join(out, path))
-    return build
-
 
 def middle():
     root = panel("middle", W, H, children=[
@@ -114,15 +109,10 @@ LAYOUTS = {"game/json/middle.json": middle, "game/json/welcome.json": welcome,
            "game/json/choose.json": choose}
 
 
-def _layout(path, make):
-    def build(out):
-        layout.write(os.path.join(out, path), make())
-    return build
-
 
 def targets():
     art = [os.path.join(os.path.dirname(__file__), "..", "art", "scenery.py"),
            os.path.join(os.path.dirname(__file__), "..", "art", "ui.py")]
-    out = [Target([p], _picture(p, m), art) for p, m in sorted(PICTURES.items())]
-    out += [Target([p], _layout(p, m)) for p, m in sorted(LAYOUTS.items())]
+    out = [Target([p], draw.picture_writer(p, m), art) for p, m in sorted(PICTURES.items())]
+    out += [Target([p], layout.layout_writer(p, m)) for p, m in sorted(LAYOUTS.items())]
     return out

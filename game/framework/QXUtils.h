@@ -85,6 +85,8 @@ class QXUtils {
   static float getBackgroundMusicVolume();
   static bool getIsEffectMute();
   static void setIsEffectMute(bool mute);
+  // The music switch: both switches at once, in one settings write, so they never disagree on disk.
+  static void setIsMusicAndEffectMute(bool mute);
   static void addEffect(const std::string& key, const std::string& file);
   static void addEffect(const std::string& file);
   static void addEffectOnce(const std::string& file);

@@ -15,10 +15,32 @@ bool readSwitch(int& cache, const char* key) {
   return cache == 1;
 }
 
-void writeSwitch(int& cache, const char* key, bool on) {
+// Unflushed: each caller writes the file once for everything it changed.
+void storeSwitch(int& cache, const char* key, bool on) {
   cache = on ? 1 : 0;
   engine::Settings::instance().setInt(key, cache);
-  engine::Settings::instance().flush();
+}
+
+// Each applies a switch to its cache, its key and the audio; false when it was already so.
+bool storeMusicMute(bool mute) {
+  qxutils::Music& m = state().music;
+  if (QXUtils::getIsBGMusicMute() == mute) return false;
+  storeSwitch(m.muteCache, "isBGMusicMute", mute);
+  if (!m.playing) return true;
+  if (mute) {
+    audio().setMusicVolume(0);
+    m.changed = false;
+  } else {
+    audio().setMusicVolume(m.volume);
+  }
+  return true;
+}
+
+bool storeEffectMute(bool mute) {
+  if (QXUtils::getIsEffectMute() == mute) return false;
+  storeSwitch(state().music.effectMuteCache, "isEffectMute", mute);
+  audio().setEffectsVolume(mute ? 0.0f : 1.0f);
+  return true;
 }
 
 // The registry key of a file: its name without folder and extension.
@@ -70,16 +92,7 @@ void QXUtils::resumeBackgroundMusic() { audio().resumeMusic(); }
 bool QXUtils::getIsBGMusicMute() { return readSwitch(state().music.muteCache, "isBGMusicMute"); }
 
 void QXUtils::setIsBGMusicMute(bool mute) {
-  qxutils::Music& m = state().music;
-  if (getIsBGMusicMute() == mute) return;
-  writeSwitch(m.muteCache, "isBGMusicMute", mute);
-  if (!m.playing) return;
-  if (mute) {
-    audio().setMusicVolume(0);
-    m.changed = false;
-  } else {
-    audio().setMusicVolume(m.volume);
-  }
+  if (storeMusicMute(mute)) engine::Settings::instance().flush();
 }
 
 void QXUtils::setBackgroundMusicVolume(float volume) {
@@ -92,9 +105,13 @@ float QXUtils::getBackgroundMusicVolume() { return state().music.volume; }
 bool QXUtils::getIsEffectMute() { return readSwitch(state().music.effectMuteCache, "isEffectMute"); }
 
 void QXUtils::setIsEffectMute(bool mute) {
-  if (getIsEffectMute() == mute) return;
-  writeSwitch(state().music.effectMuteCache, "isEffectMute", mute);
-  audio().setEffectsVolume(mute ? 0.0f : 1.0f);
+  if (storeEffectMute(mute)) engine::Settings::instance().flush();
+}
+
+void QXUtils::setIsMusicAndEffectMute(bool mute) {
+  bool musicChanged = storeMusicMute(mute);
+  bool effectsChanged = storeEffectMute(mute);
+  if (musicChanged || effectsChanged) engine::Settings::instance().flush();
 }
 
 void QXUtils::addEffect(const std::string& key, const std::string& file) {

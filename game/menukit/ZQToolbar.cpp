@@ -90,8 +90,7 @@ void ZQToolbar::onMenuClick(engine::Node* item) {
   engine::RefPtr<engine::Node> keep(item);  // the owner may remove the item
   if (item->getTag() == kZQMusicItemTag) {
     bool mute = !QXUtils::getIsBGMusicMute();
-    QXUtils::setIsBGMusicMute(mute);
-    QXUtils::setIsEffectMute(mute);
+    QXUtils::setIsMusicAndEffectMute(mute);
     musicButtonStatus();
   }
   notifyOwner(item);

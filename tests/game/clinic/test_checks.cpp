@@ -32,6 +32,7 @@ class ChecksTest : public ClinicTest {
     P011* temperature = disease<P011>(1);
     engine::Vec2 mouth = world(find("mouth"));
     drag(world(tray(1)), mouth + engine::Vec2{150, 0}, 15, 0, false);
+    keepFrame("thermometer-held");
     engine::Clock::setOverride(temperatureClock(illness));
     harness_->touchMove(0, mouth);
     play(1 / 60.0f);
@@ -73,6 +74,7 @@ TEST_F(ChecksTest, AnIllHeartIsCuredPillByPillAndAStrayPillGoesBack) {
   EXPECT_TRUE(played("P009_3"));
   engine::Node* pills = heart->getPillBox()->getSubNodeByKey("Image_1");
   ASSERT_EQ(pills->getChildrenCount(), 3u);
+  keepFrame("heart-ill");
 
   engine::Node* stray = find("pill1");
   engine::Vec2 home = stray->getPosition();
@@ -131,6 +133,7 @@ TEST_F(ChecksTest, TheThermometerReadsEachIllnessAndItsCureEndsTheCheck) {
     }
     ASSERT_EQ(temperature->getCureState(), Curing);
     EXPECT_FALSE(temperature->isCompleted());
+    keepFrame(c.illness == 1 ? "cold" : "fever");
     if (c.illness == 1) {
       dragNode("pillbox", world(find("mouth_pill")), 0.2f);
       EXPECT_TRUE(played("sfx_electrocardiogram_5"));
@@ -142,7 +145,9 @@ TEST_F(ChecksTest, TheThermometerReadsEachIllnessAndItsCureEndsTheCheck) {
       play(0.4f);
       EXPECT_EQ(world(bag), start) << "dropped before cooling, the bag goes back";
       dragNode("icebag", world(find("head_front")), 0.2f);
-      play(2.7f);
+      play(1.0f);
+      keepFrame("cooling");
+      play(1.7f);
       EXPECT_TRUE(played("sfx_thermometer_5"));
       EXPECT_FALSE(temperature->isCompleted()) << "the bag must go into the tray";
       dragNode("icebag", world(find("icetray")));

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -113,6 +114,26 @@ TEST(GameAutoplay, AReportThatCannotBeWrittenFailsLoudly) {
   EXPECT_NE(result.output.find("cannot write the report to " + folder.file("no/such/report.json")), std::string::npos)
       << result.output;
   EXPECT_NE(result.output.find("{\"journey\": \"test\""), std::string::npos) << "the report is kept on the error stream";
+}
+
+// A display number no X server listens on: Xvfb takes the lowest free ones.
+std::string deadDisplay() {
+  int number = 4317;
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+  return ":" + std::to_string(number);
+}
+
+TEST(GameCommandLine, ADisplayThatDoesNotAnswerEndsTheRunSayingWhy) {
+  qztest::TempFolder folder("dead-display");
+  const std::string display = deadDisplay();
+  // Before, SDL fell back to drawing offscreen and the game ran unseen for ever.
+  Result result = runGame("--mute --data-dir '" + folder.file("data") + "'",
+                          "timeout 60 env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=" + display);
+  EXPECT_EQ(result.exitCode, 1) << result.output;  // timeout's 124 would mean it kept running
+  EXPECT_NE(result.output.find("cannot show a window: no display answers at DISPLAY=" + display),
+            std::string::npos)
+      << result.output;
+  EXPECT_NE(result.output.find("--headless"), std::string::npos) << result.output;
 }
 
 }  // namespace
