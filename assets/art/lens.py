@@ -76,12 +76,21 @@ def tuft(breed):
 
 
 # The dropper and the red eye -------------------------------------------------------------------
-DROPPER_W, DROPPER_H = 180, 330
-DROPPER_TIP = 200          # SVG y of the tip: (90, 130) from the bottom, where the tears start
+DROPPER_W, DROPPER_H = 180, 250
+DROPPER_TIP = 200          # SVG y of the tip as drawn, before the drawing is shrunk about it
+DROPPER_SHRINK = 0.62      # small enough to stay on screen over a zoomed eye
+TIP_Y = DROPPER_H - 130    # where the tip lands: (90, 130) from the bottom, where the tears start
 
 
 def dropper():
-    s = Svg(DROPPER_W, DROPPER_H)
+    out = Svg(DROPPER_W, DROPPER_H)
+    cx = DROPPER_W / 2
+    out.group("translate(%s,%s) scale(%s) translate(%s,%s)" % (fmt(cx), TIP_Y, DROPPER_SHRINK, fmt(-cx), -DROPPER_TIP),
+              _dropper_drawing)
+    return out
+
+
+def _dropper_drawing(s):
     cx, tip = DROPPER_W / 2, DROPPER_TIP
     s.path("M%s,86 L%s,%s Q%s,%s %s,%s Q%s,%s %s,%s L%s,86 Z"
            % (cx - 30, cx - 30, tip - 28, cx - 14, tip - 8, cx, tip, cx + 14, tip - 8, cx + 30, tip - 28,
@@ -98,7 +107,6 @@ def dropper():
     s.path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % (cx, tip + 6, cx - 9, tip + 22, cx, tip + 28, cx + 9,
                                                     tip + 22, cx, tip + 6),
            PALETTE["sky"], stroke="#7fb6d8", width=3)
-    return s
 
 
 def red_eye():

@@ -87,7 +87,7 @@ def tufts(breed):
     return layout.document(_root(breed, kids), animations=[move])
 
 
-DROPPER_ABOVE_EYE = 35 + 70       # the dropper's tip (35 below its middle) hangs over the eye
+DROPPER_ABOVE_EYE = 25            # the dropper's tip (5 above its middle) hangs over the eye
 
 
 def red_eyes(breed):
@@ -186,7 +186,7 @@ PARTICLES = {
                                            finishParticleSize=12.0),
     # drops out of the dropper; the dropper turns the emitter upside down, so they fall
     "particles/tear.plist": plist.particles("tear.png", duration=-1.0, maxParticles=20,
-                                            particleLifespan=0.7, particleLifespanVariance=0.1,
+                                            particleLifespan=0.35, particleLifespanVariance=0.05,
                                             angle=90.0, angleVariance=6.0, speed=60.0,
                                             speedVariance=20.0, gravityy=420.0,
                                             sourcePositionVariancex=3.0, sourcePositionVariancey=2.0,
