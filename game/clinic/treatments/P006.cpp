@@ -5,7 +5,6 @@
 #include "game/framework/QXLayerJson.h"
 #include "game/framework/QXLayerJsonEx.h"
 #include "game/framework/QXSprite.h"
-#include "game/framework/QXSpriteAni.h"
 #include "game/framework/QXUtils.h"
 
 namespace {
@@ -35,11 +34,6 @@ engine::Node* P006::tuft(int number) const {
   return disease_ ? disease_->getSubNodeByKey(QXUtils::stringAddInt("disease", number, 3)) : nullptr;
 }
 
-void P006::setWholeDiseaseVisible(bool visible) {
-  if (isRevealed()) return;  // the tufts show for good
-  for (engine::Node* node : diseaseNodes()) node->setVisible(visible);
-}
-
 bool P006::zoomPoint(QXMoveEvent*, engine::Vec2& point) {
   engine::Node* middle = tuft(3);
   QXLayerJsonEx* scene = cure_ ? cure_->getSceneJson() : nullptr;
@@ -63,25 +57,13 @@ void P006::bringClipperIn() {
   clipper_->setVisible(true);
   disease_->playAnimation("move", false);
   clipper_->runAction(engine::Sequence::create(engine::DelayTime::create(kHandSeconds),
-                                               engine::CallFunc::create(this, &P006::showHand)));
+                                               engine::CallFunc::create(this, &P006::onClipperIn)));
 }
 
-void P006::showHand() {
+void P006::onClipperIn() {
   busy_ = false;
-  if (cuts_ > 0 || !disease_ || !clipper_) return;
-  hand_ = createHand();
-  if (!hand_) return;
-  hand_->setPosition(disease_->convertToNodeSpace(worldOf(clipper_)) + kHandOffset);
-  disease_->addChild(hand_, kHandZ);
-}
-
-void P006::removeHand() {
-  if (hand_) hand_->removeFromParent();
-  hand_ = nullptr;
-}
-
-void P006::multiTouchesBegan(const engine::TouchList&) {
-  if (!isCompleted()) removeHand();
+  if (cuts_ == 0 && disease_ && clipper_)
+    showHand(disease_, disease_->convertToNodeSpace(worldOf(clipper_)) + kHandOffset, 0, kHandZ);
 }
 
 void P006::multiTouchesMoved(const engine::TouchList& touches) {

@@ -3,7 +3,6 @@
 #include "game/clinic/treatments/PLensBase.h"
 
 class QXSprite;
-class QXSpriteAni;
 
 // Six tufts of overgrown fur that only the lens shows, cut one by one with a clipper that two
 // fingers squeeze shut.
@@ -12,8 +11,7 @@ class P006 : public PLensBase {
   static P006* create();
 
   void initDisease(PetModel* model) override;
-  void setWholeDiseaseVisible(bool visible) override;
-  void multiTouchesBegan(const engine::TouchList& touches) override;
+  void setWholeDiseaseVisible(bool visible) override { showDiseaseInMagnifier(visible); }
   void multiTouchesMoved(const engine::TouchList& touches) override;
   void multiTouchesEnded(const engine::TouchList& touches) override;
 
@@ -34,15 +32,13 @@ class P006 : public PLensBase {
 
  private:
   void bringClipperIn();
-  void showHand();
-  void removeHand();
+  void onClipperIn();
   void cut();
   void onCut();
   void onClipperMoved() { busy_ = false; }
   engine::Node* tuft(int number) const;
 
   QXSprite* clipper_ = nullptr;  // in the layout
-  engine::RefPtr<QXSpriteAni> hand_;
   Squeeze squeeze_;
   bool closed_ = false;
   bool busy_ = true;

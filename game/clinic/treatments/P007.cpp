@@ -10,7 +10,6 @@
 #include "game/framework/QXLayerJson.h"
 #include "game/framework/QXLayerJsonEx.h"
 #include "game/framework/QXSkeletonAnimation.h"
-#include "game/framework/QXSpriteAni.h"
 #include "game/framework/QXUtils.h"
 #include "game/pet/PetModel.h"
 
@@ -74,11 +73,6 @@ void P007::initDisease(PetModel* model) {
   if (dropper_) dropper_->setName("dropper");
 }
 
-void P007::setWholeDiseaseVisible(bool visible) {
-  if (isRevealed()) return;  // the eyes show for good
-  for (engine::Node* node : diseaseNodes()) node->setVisible(visible);
-}
-
 // The magnifier draws the puppy larger about its own centre, so a point on the puppy shows in it
 // higher or lower than it is; the correction grows with the distance from the scene's middle.
 bool P007::magnifierOver(RedEyeSprite* eye) const {
@@ -134,25 +128,11 @@ void P007::bringDropperIn() {
   dropper_->setVisible(true);
   disease_->playAnimation("movein", false);
   dropper_->runAction(engine::Sequence::create(engine::DelayTime::create(kHandDelay),
-                                               engine::CallFunc::create(this, &P007::showHand)));
+                                               engine::CallFunc::create(this, &P007::onDropperIn)));
 }
 
-void P007::showHand() {
-  if (drops_ > 0 || currentEye_ != 1 || !dropper_) return;
-  hand_ = createHand();
-  if (!hand_) return;
-  hand_->setRotation(-90);
-  hand_->setPosition(kHandPosition);
-  dropper_->addChild(hand_, 1);
-}
-
-void P007::removeHand() {
-  if (hand_) hand_->removeFromParent();
-  hand_ = nullptr;
-}
-
-void P007::multiTouchesBegan(const engine::TouchList&) {
-  if (!isCompleted()) removeHand();
+void P007::onDropperIn() {
+  if (drops_ == 0 && currentEye_ == 1) showHand(dropper_, kHandPosition, -90, 1);
 }
 
 void P007::multiTouchesMoved(const engine::TouchList& touches) {

@@ -30,8 +30,7 @@ class P007 : public PLensBase {
   static P007* create();
 
   void initDisease(PetModel* model) override;
-  void setWholeDiseaseVisible(bool visible) override;
-  void multiTouchesBegan(const engine::TouchList& touches) override;
+  void setWholeDiseaseVisible(bool visible) override { showDiseaseInMagnifier(visible); }
   void multiTouchesMoved(const engine::TouchList& touches) override;
   void multiTouchesEnded(const engine::TouchList& touches) override;
 
@@ -56,15 +55,13 @@ class P007 : public PLensBase {
   bool magnifierOver(RedEyeSprite* eye) const;
   void onFindRedEyes();
   void bringDropperIn();
-  void showHand();
-  void removeHand();
+  void onDropperIn();
   void playWaterAni();
   void onTearsStopped();
   void healed();
 
   RedEyeSprite* eyes_[2] = {nullptr, nullptr};  // in the layout
   QXSprite* dropper_ = nullptr;                  // in the layout
-  engine::RefPtr<QXSprite> hand_;
   engine::RefPtr<engine::ParticleSystem> tears_;
   Squeeze squeeze_;
   bool dropGiven_ = false;

@@ -131,14 +131,31 @@ bool PLensBase::lensInCheck() const {
   return local.containsPoint(check->convertToNodeSpace(worldOf(tool_)));
 }
 
-QXSpriteAni* PLensBase::createHand() {
-  QXSpriteAni* hand = QXSpriteAni::create(std::string(kHandFolder) + "001.png");
-  if (!hand) return nullptr;
-  hand->clickAble = false;
-  hand->moveAble = false;
-  hand->initAni(kHandFolder, kHandFrames, kHandSeconds, 1, false, 1, 3);
-  hand->playAni(true, false, false);
-  return hand;
+void PLensBase::showDiseaseInMagnifier(bool visible) {
+  if (revealed_) return;  // the disease shows for good
+  for (engine::Node* node : diseaseNodes()) node->setVisible(visible);
+}
+
+void PLensBase::showHand(engine::Node* parent, engine::Vec2 position, float rotation, int zOrder) {
+  if (!parent || hand_) return;
+  hand_ = QXSpriteAni::create(std::string(kHandFolder) + "001.png");
+  if (!hand_) return;
+  hand_->clickAble = false;
+  hand_->moveAble = false;
+  hand_->initAni(kHandFolder, kHandFrames, kHandSeconds, 1, false, 1, 3);
+  hand_->playAni(true, false, false);
+  hand_->setRotation(rotation);
+  hand_->setPosition(position);
+  parent->addChild(hand_, zOrder);
+}
+
+void PLensBase::removeHand() {
+  if (hand_) hand_->removeFromParent();
+  hand_ = nullptr;
+}
+
+void PLensBase::multiTouchesBegan(const engine::TouchList&) {
+  if (!isCompleted()) removeHand();
 }
 
 engine::FiniteTimeAction* PLensBase::fallTo(engine::Node* node, float y, float seconds, float rate) {

@@ -6,12 +6,13 @@
 #include "engine/input/TouchDispatcher.h"
 #include "game/clinic/PBase.h"
 #include "game/framework/QXLayerJson.h"
+#include "game/framework/QXSpriteAni.h"
 #include "game/menukit/ZQModalDialog.h"
 
 namespace engine {
 class FiniteTimeAction;
 }
-class QXSpriteAni;
+
 
 // Two fingers pressed together on a tool: it starts once both fingers of one move lie on the
 // tool and keeps the distance they started at.
@@ -41,6 +42,8 @@ class PLensBase : public PBase {
   void onToolMoveOut(QXSprite* tool, QXMoveEvent* event) override;
   bool onToolWillMoveTo(QXSprite* tool, QXMoveEvent* event) override;
   void onToolTouchEnded(QXSprite* tool, QXMoveEvent* event) override;
+  // The first finger of a squeeze takes the hint away.
+  void multiTouchesBegan(const engine::TouchList& touches) override;
 
   bool isFound() const { return found_; }
   // The magnifier has stopped and the disease shows on the puppy itself.
@@ -70,8 +73,12 @@ class PLensBase : public PBase {
   std::vector<engine::Node*> diseaseNodes() const;
   // The lens's world position lies in the world rectangle of the layout's "check".
   bool lensInCheck() const;
-  // The animated hand that shows the two-finger squeeze, neither clickable nor movable.
-  static QXSpriteAni* createHand();
+  // Shows or hides the disease nodes while the magnifier draws, until the find reveals them.
+  void showDiseaseInMagnifier(bool visible);
+  // The animated hand that shows the two-finger squeeze, neither clickable nor movable, added
+  // to `parent`; it stays until a finger comes down.
+  void showHand(engine::Node* parent, engine::Vec2 position, float rotation, int zOrder);
+  void removeHand();
   // Falls eased in to (its x, y) over `seconds`.
   static engine::FiniteTimeAction* fallTo(engine::Node* node, float y, float seconds, float rate);
   static engine::Vec2 worldOf(const engine::Node* node);
@@ -95,6 +102,7 @@ class PLensBase : public PBase {
   engine::RefPtr<QXLayerJson> disease_;
   engine::RefPtr<QXLayerJson> popup_;
   engine::RefPtr<ZQModalDialog> dialog_;
+  engine::RefPtr<QXSpriteAni> hand_;
 
  private:
   void onLensPulsed();
