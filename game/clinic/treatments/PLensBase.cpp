@@ -72,7 +72,6 @@ bool PLensBase::onToolWillMoveTo(QXSprite* tool, QXMoveEvent* event) {
     if (size.width > 0 && size.height > 0)
       QXUtils::setNodeAnchorPoint(scene, {point.x / size.width, point.y / size.height});
   }
-  onDiseaseFound();
   tool->runAction(engine::Sequence::create(
       engine::ScaleTo::create(kPulseSeconds, 1.2f), engine::ScaleTo::create(kPulseSeconds, 1.0f),
       engine::ScaleTo::create(kPulseSeconds, 1.1f), engine::ScaleTo::create(kPulseSeconds, 1.0f),

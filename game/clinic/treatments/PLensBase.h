@@ -61,7 +61,6 @@ class PLensBase : public PBase {
   virtual bool isDiseaseUnderLens(QXMoveEvent* event) = 0;
   // The point (scene-layout space) that the scene zooms on, or false to keep the anchor.
   virtual bool zoomPoint(QXMoveEvent* event, engine::Vec2& point) = 0;
-  virtual void onDiseaseFound() {}
   // Always: the magnifier stops, the lens goes home, the tray slides out.
   virtual void playFindDiseaseAni();
   // A lens let go without a find also zooms the puppy back.
