@@ -131,7 +131,8 @@ TEST_F(CureTest, TheVisitEndsOnceAndLeavesForHomeOrTheBookRoom) {
     EXPECT_TRUE(engine::Settings::instance().getBool("isFirstCured"));
     // Once each, in list order: the two fixed ones first, then whatever else was drawn.
     ASSERT_EQ(finished.size(), cure->getAllDisease().size());
-    EXPECT_EQ(std::vector<std::string>(finished.begin(), finished.begin() + 2), (std::vector<std::string>{"P010", "P011"}));
+    EXPECT_EQ(std::vector<std::string>(finished.begin(), finished.begin() + 2),
+              (std::vector<std::string>{"P010", "P011"}));
     EXPECT_EQ(std::count_if(audio.effects.begin(), audio.effects.end(),
                             [](const std::string& f) { return f.find("P009_6") != std::string::npos; }),
               1);
