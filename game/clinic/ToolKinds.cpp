@@ -8,6 +8,8 @@
 #include "game/clinic/treatments/P009.h"
 #include "game/clinic/treatments/P010.h"
 #include "game/clinic/treatments/P011.h"
+#include "game/clinic/treatments/P012.h"
+#include "game/clinic/treatments/P013.h"
 
 namespace {
 template <typename T>
@@ -22,7 +24,7 @@ const std::vector<ToolKind>& toolKinds() {
       {2, "game/common/lens.png", {{"P006", &make<P006>}, {"P007", &make<P007>}, {"P008", &make<P008>}, {"P009", &make<P009>}}},
       {3, "game/common/electrocicon.png", {{"P010", &make<P010>}}},
       {4, "game/common/thermometer_2.png", {{"P011", &make<P011>}}},
-      {5, "game/common/xrayicon.png", {}},
+      {5, "game/common/xrayicon.png", {{"P012", &make<P012>}, {"P013", &make<P013>}}},
   };
   return kinds;
 }

@@ -21,7 +21,7 @@ class CureTest : public ClinicTest {};
 constexpr int kVodod = 1;
 
 TEST_F(CureTest, TheTrayShowsTheDrawnToolsAndHidesTheEmptySlots) {
-  ASSERT_NE(enter(kVodod, {"P011", "P010"}), nullptr);
+  ASSERT_NE(enter(kVodod, {"P011", "P010", kEmptySlot, kEmptySlot}), nullptr);
   EXPECT_NE(disease<P011>(1), nullptr);
   EXPECT_NE(disease<P010>(2), nullptr);
   EXPECT_EQ(static_cast<QXSprite*>(tray(1))->getSpriteFileName(), "game/common/thermometer_2.png");
@@ -89,7 +89,7 @@ TEST_F(CureTest, OfTwoToolsTouchedAtOnceOnlyTheFirstIsActiveAndMoves) {
 }
 
 TEST_F(CureTest, AFinishedToolGetsItsCheckMarkAndStaysOut) {
-  ASSERT_NE(enter(kVodod, {"P010", "P011"}), nullptr);
+  ASSERT_NE(enter(kVodod, {"P010", "P011", kEmptySlot, kEmptySlot}), nullptr);
   P011* check = disease<P011>(2);
   check->setCompleted(false);  // completes all the same
   play(1.0f);
@@ -122,7 +122,7 @@ TEST_F(CureTest, TheVisitEndsOnceAndLeavesForHomeOrTheBookRoom) {
     engine::Settings::instance().setBool("Vodod", false);
     engine::Settings::instance().setBool("isFirstCured", false);
     finished.clear();
-    ASSERT_NE(enter(kVodod, {"P010", "P011"}, c.entered), nullptr);
+    ASSERT_NE(enter(kVodod, {"P010", "P011", kEmptySlot, kEmptySlot}, c.entered), nullptr);
     for (const auto& d : cure->getAllDisease()) d->setCompleted(true);
     for (const auto& d : cure->getAllDisease()) d->setCompleted(true);  // again: nothing more
     play(2.0f);
