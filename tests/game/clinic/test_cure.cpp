@@ -2,7 +2,6 @@
 // end of the visit and the back key.
 #include "tests/game/clinic/ClinicTestSupport.h"
 
-#include "game/clinic/ToolKinds.h"
 #include "game/clinic/treatments/P010.h"
 #include "game/clinic/treatments/P011.h"
 #include "game/framework/QXSkeletonAnimation.h"
@@ -26,14 +25,11 @@ TEST_F(CureTest, TheTrayShowsTheDrawnToolsAndHidesTheEmptySlots) {
   EXPECT_NE(disease<P010>(2), nullptr);
   EXPECT_EQ(static_cast<QXSprite*>(tray(1))->getSpriteFileName(), "game/common/thermometer_2.png");
   EXPECT_EQ(static_cast<QXSprite*>(tray(2))->getSpriteFileName(), "game/common/electrocicon.png");
-  // As many slots hold a tool as kinds have landed; the rest are hidden.
-  const auto landed = static_cast<size_t>(std::count_if(toolKinds().begin(), toolKinds().end(),
-                                                        [](const ToolKind& kind) { return kind.landed(); }));
-  for (int slot = static_cast<int>(landed) + 1; slot <= Cure::kSlotCount; ++slot) {
+  for (int slot : {3, 4}) {
     EXPECT_FALSE(tray(slot)->isVisible());
     EXPECT_EQ(tray(slot)->getUserObject(), nullptr);
   }
-  EXPECT_EQ(cure->getAllDisease().size(), std::min<size_t>(landed, Cure::kSlotCount));
+  EXPECT_EQ(cure->getAllDisease().size(), 2u);
   EXPECT_FALSE(checkMark(1)->isVisible());
   EXPECT_TRUE(played("P009_1"));
 }
@@ -103,9 +99,7 @@ TEST_F(CureTest, AFinishedToolGetsItsCheckMarkAndStaysOut) {
   EXPECT_FALSE(tool->isEnabled());
   EXPECT_FALSE(tool->moveAble);
   EXPECT_EQ(finished, std::vector<std::string>{"P011"});
-  for (const auto& d : cure->getAllDisease())
-    if (d.get() != disease<PBase>(1)) d->setCompleted(true);
-  play(4.0f);
+  play(2.5f);
   EXPECT_TRUE(played("P009_5")) << "one treatment is left";
 
   // Touching it again starts nothing.
@@ -129,10 +123,7 @@ TEST_F(CureTest, TheVisitEndsOnceAndLeavesForHomeOrTheBookRoom) {
     EXPECT_TRUE(cure->isVisitFinished());
     EXPECT_TRUE(GameManager::sharedGameManager()->isThisDogCureDone("Vodod"));
     EXPECT_TRUE(engine::Settings::instance().getBool("isFirstCured"));
-    // Once each, in list order: the two fixed ones first, then whatever else was drawn.
-    ASSERT_EQ(finished.size(), cure->getAllDisease().size());
-    EXPECT_EQ(std::vector<std::string>(finished.begin(), finished.begin() + 2),
-              (std::vector<std::string>{"P010", "P011"}));
+    EXPECT_EQ(finished, (std::vector<std::string>{"P010", "P011"}));
     EXPECT_EQ(std::count_if(audio.effects.begin(), audio.effects.end(),
                             [](const std::string& f) { return f.find("P009_6") != std::string::npos; }),
               1);

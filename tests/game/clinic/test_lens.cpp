@@ -23,7 +23,7 @@ class LensTest : public ClinicTest {
   // until the treatment's own game has come in.
   template <typename T>
   T* lensOnDisease(const char* treatment, bool find = true) {
-    EXPECT_NE(enter(kCara, {treatment}), nullptr);
+    EXPECT_NE(enter(kCara, {treatment, kEmptySlot, kEmptySlot, kEmptySlot}), nullptr);
     T* lens = disease<T>(1);
     engine::Node* spot = find ? this->find(std::string("lens_") + treatment) : nullptr;
     drag(world(tray(1)), spot ? world(spot) : world(tray(1)) + Vec2{-150, -500}, 20);
@@ -63,7 +63,7 @@ TEST_F(LensTest, EachDiseaseShowsOnlyInsideTheMagnifier) {
   };
   for (Case c : {Case{"P006", true}, Case{"P007", true}, Case{"P008", false}, Case{"P009", false}}) {
     SCOPED_TRACE(c.treatment);
-    ASSERT_NE(enter(kCara, {c.treatment}), nullptr);
+    ASSERT_NE(enter(kCara, {c.treatment, kEmptySlot, kEmptySlot, kEmptySlot}), nullptr);
     auto* lens = disease<PLensBase>(1);
     auto nodes = lens->getDiseaseLayer()->getSubNodeCount();
     ASSERT_GT(nodes, 0);
