@@ -2,6 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "game/clinic/PBase.h"
+#include "game/clinic/treatments/P006.h"
+#include "game/clinic/treatments/P007.h"
+#include "game/clinic/treatments/P008.h"
+#include "game/clinic/treatments/P009.h"
 #include "game/clinic/treatments/P010.h"
 #include "game/clinic/treatments/P011.h"
 #include "game/clinic/treatments/P012.h"
@@ -17,7 +21,7 @@ PBase* make() {
 const std::vector<ToolKind>& toolKinds() {
   static const std::vector<ToolKind> kinds = {
       {1, "game/common/glove.png", {}},
-      {2, "game/common/lens.png", {}},
+      {2, "game/common/lens.png", {{"P006", &make<P006>}, {"P007", &make<P007>}, {"P008", &make<P008>}, {"P009", &make<P009>}}},
       {3, "game/common/electrocicon.png", {{"P010", &make<P010>}}},
       {4, "game/common/thermometer_2.png", {{"P011", &make<P011>}}},
       {5, "game/common/xrayicon.png", {{"P012", &make<P012>}, {"P013", &make<P013>}}},
