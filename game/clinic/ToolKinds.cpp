@@ -2,6 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "game/clinic/PBase.h"
+#include "game/clinic/treatments/P001.h"
+#include "game/clinic/treatments/P002.h"
+#include "game/clinic/treatments/P003.h"
+#include "game/clinic/treatments/P004.h"
+#include "game/clinic/treatments/P005.h"
 #include "game/clinic/treatments/P010.h"
 #include "game/clinic/treatments/P011.h"
 
@@ -14,7 +19,9 @@ PBase* make() {
 
 const std::vector<ToolKind>& toolKinds() {
   static const std::vector<ToolKind> kinds = {
-      {1, "game/common/glove.png", {}},
+      {1, "game/common/glove.png",
+       {{"P001", &make<P001>}, {"P002", &make<P002>}, {"P003", &make<P003>}, {"P004", &make<P004>},
+        {"P005", &make<P005>}}},
       {2, "game/common/lens.png", {}},
       {3, "game/common/electrocicon.png", {{"P010", &make<P010>}}},
       {4, "game/common/thermometer_2.png", {{"P011", &make<P011>}}},
