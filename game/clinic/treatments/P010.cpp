@@ -90,12 +90,13 @@ void P010::initCureTool() {
   pillBox_->ignoreAnchorPointForPosition(false);
   pillBox_->setPosition({origin.x + visible.width + pillBox_->getContentSize().width, visible.height / 3 + origin.y});
   pillBox_->saveCurrentPosition();
-  cure_->addChild(pillBox_, kPillBoxZ);
+  // Made touchable before they join the running scene, which registers them as they are.
   if (engine::Node* box = pills()) {
     for (engine::Node* child : box->getChildren()) {
       auto* pill = dynamic_cast<QXSprite*>(child);
       if (!pill) continue;
       pill->moveAble = true;
+      pill->noClickMoveEffect();
       pill->setNewTouchPriority(kPillPriority);
       pill->swallowsTouches = true;
       pill->saveCurrentPosition();
@@ -103,6 +104,9 @@ void P010::initCureTool() {
       pill->setOnMoveEnded(this, &P010::onPillMoveEnded);
     }
   }
+  cure_->addChild(pillBox_, kPillBoxZ);
+  // Waiting off screen, the pills cannot be picked up.
+  pillBox_->setEnabled(false, true);
 }
 
 void P010::state_ready() {
@@ -226,6 +230,7 @@ float P010::CureToolMoveIn() {
   if (!pillBox_) return 0;
   engine::Vec2 origin = director()->getVisibleOrigin();
   float width = pillBox_->getContentSize().width * pillBox_->getScaleX();
+  pillBox_->setEnabled(true, true);
   pillBox_->runAction(engine::MoveTo::create(
       kMoveSeconds, {origin.x + director()->getVisibleSize().width - width / 2, pillBox_->getPositionY()}));
   QXUtils::playEffect("sfx_general_09");
@@ -234,6 +239,7 @@ float P010::CureToolMoveIn() {
 
 float P010::CureToolMoveOut() {
   if (!pillBox_) return 0;
+  pillBox_->setEnabled(false, true);
   pillBox_->runAction(engine::MoveTo::create(kMoveSeconds, pillBox_->getSavedPosition()));
   QXUtils::playEffect("sfx_general_09");
   return kMoveSeconds;

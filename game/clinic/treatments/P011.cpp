@@ -107,6 +107,7 @@ void P011::initCureTool() {
     iceBag_->setName("icebag");
     iceBag_->setScale(s);
     iceBag_->moveAble = true;
+    iceBag_->noClickMoveEffect();  // it may stop following mid-drag, and must not stay greyed
     iceBag_->setNewTouchPriority(kIceBagPriority);
     iceBag_->swallowsTouches = true;
     iceBag_->setPosition({origin().x + visible.width + scaledWidth(iceBag_), visible.height / 3 + origin().y});
@@ -115,6 +116,9 @@ void P011::initCureTool() {
     iceBag_->setOnTouchEnded(this, &P011::icebagMoveEnd);
     cure_->addChild(iceBag_, kToolZ);
   }
+  // Waiting off screen, the cure tools cannot be picked up.
+  if (pillBox_) pillBox_->setEnabled(false, true);
+  if (iceBag_) iceBag_->setEnabled(false);
   tray_ = QXSprite::create(kTray);
   if (tray_) {
     tray_->setName("icetray");
@@ -262,10 +266,12 @@ float P011::checkToolMoveOut() {
 
 float P011::CureToolMoveIn() {
   if (illness_ == Cold && pillBox_) {
+    pillBox_->setEnabled(true, true);
     pillBox_->runAction(
         engine::MoveTo::create(kMoveSeconds, {origin().x + scaledWidth(pillBox_) / 2, pillBox_->getPositionY()}));
   } else if (illness_ == Fever && iceBag_) {
     float x = origin().x + director()->getWinSize().width - scaledWidth(iceBag_) / 2;
+    iceBag_->setEnabled(true);
     iceBag_->runAction(engine::MoveTo::create(kMoveSeconds, {x, iceBag_->getPositionY()}));
   }
   QXUtils::playEffect("sfx_general_09");
@@ -273,6 +279,8 @@ float P011::CureToolMoveIn() {
 }
 
 float P011::CureToolMoveOut() {
+  if (pillBox_) pillBox_->setEnabled(false, true);
+  if (iceBag_) iceBag_->setEnabled(false);
   if (illness_ == Cold && pillBox_) {
     pillBox_->runAction(engine::MoveTo::create(kMoveSeconds, pillBox_->getSavedPosition()));
   } else if (illness_ == Fever) {
