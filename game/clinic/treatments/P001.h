@@ -12,6 +12,9 @@ class P001 : public PGloveBase {
  protected:
   std::string layoutPrefix() const override { return "game/json/P001"; }
   void buildDisease() override;
+  // Several pieces: the zoom keeps them all in reach.
+  engine::Vec2 zoomFocus(QXSprite*) const override { return middleOfTargets(); }
+  float zoomAnchorDrop() const override { return 0; }
   std::string loadedSuffix(QXSprite*) const override { return "01"; }
   std::string removedPicture(QXSprite*) const override { return "game/treat/shoutao/glass.png"; }
   void onTweezersDone() override;

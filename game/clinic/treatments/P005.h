@@ -32,6 +32,9 @@ class P005 : public PGloveBase {
  protected:
   std::string layoutPrefix() const override { return "game/json/P005"; }
   void buildDisease() override;
+  // Several pieces: the zoom keeps them all in reach.
+  engine::Vec2 zoomFocus(QXSprite*) const override { return middleOfTargets(); }
+  float zoomAnchorDrop() const override { return 0; }
   std::string loadedSuffix(QXSprite* target) const override;
   std::string removedPicture(QXSprite* target) const override;
   void onPicked() override;

@@ -33,6 +33,9 @@ constexpr float kTipSize = 25;
 constexpr float kTipInset = 10;
 constexpr float kDropShare = 0.75f;
 constexpr float kCottonTurn = -45;
+// Zoomed twice on an anchor in this range, the room still fills the window: no edge shows.
+constexpr float kZoomAnchorMin = 0.27f;
+constexpr float kZoomAnchorMax = 0.73f;
 
 engine::Director* director() { return engine::Director::getInstance(); }
 engine::Size winSize() { return director()->getWinSize(); }
@@ -84,10 +87,12 @@ bool PGloveBase::findTarget(QXSprite* glove) {
     QXUtils::playEffect("sfx_toolfinish");
     QXUtils::playEffect("sfx_dog_3");
     if (QXLayerJsonEx* scene = cure_ ? cure_->getSceneJson() : nullptr) {
-      engine::Vec2 at = scene->convertToNodeSpace(worldOf(target));
+      engine::Vec2 at = scene->convertToNodeSpace(zoomFocus(target));
       engine::Size size = scene->getContentSize();
       if (size.width > 0 && size.height > 0)
-        QXUtils::setNodeAnchorPoint(scene, {at.x / size.width, at.y / size.height - zoomAnchorDrop()});
+        QXUtils::setNodeAnchorPoint(scene, {std::clamp(at.x / size.width, kZoomAnchorMin, kZoomAnchorMax),
+                                            std::clamp(at.y / size.height - zoomAnchorDrop(), kZoomAnchorMin,
+                                                       kZoomAnchorMax)});
     }
     glove->runAction(engine::Sequence::create(engine::CallFunc::create(this, &PGloveBase::playParticle),
                                               engine::DelayTime::create(kFoundSeconds),
@@ -95,6 +100,21 @@ bool PGloveBase::findTarget(QXSprite* glove) {
     return true;
   }
   return false;
+}
+
+engine::Vec2 PGloveBase::middleOfTargets() const {
+  float minX = 0, maxX = 0, minY = 0, maxY = 0;
+  bool any = false;
+  for (QXSprite* target : targets_) {
+    if (!target || isRemoved(target)) continue;
+    engine::Vec2 p = worldOf(target);
+    minX = any ? std::min(minX, p.x) : p.x;
+    maxX = any ? std::max(maxX, p.x) : p.x;
+    minY = any ? std::min(minY, p.y) : p.y;
+    maxY = any ? std::max(maxY, p.y) : p.y;
+    any = true;
+  }
+  return {(minX + maxX) / 2, (minY + maxY) / 2};
 }
 
 void PGloveBase::onToolTouchAble(QXSprite* tool, engine::Touch*) {

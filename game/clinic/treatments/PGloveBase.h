@@ -68,8 +68,12 @@ class PGloveBase : public PBase {
   virtual std::string layoutPrefix() const = 0;
   // Draws the targets and builds the tools; the layout is on the puppy by then.
   virtual void buildDisease() = 0;
-  // How far below the target the zoom's anchor sits, as a share of the scene's height.
+  // The world point the scene zooms on once `found` is touched, and how far below it the zoom's
+  // anchor sits, as a share of the scene's height.
+  virtual engine::Vec2 zoomFocus(QXSprite* found) const { return worldOf(found); }
   virtual float zoomAnchorDrop() const { return 0.1f; }
+  // The middle of the targets still on the puppy: zoomed on it, none of them leaves the screen.
+  engine::Vec2 middleOfTargets() const;
   // Where the tip sparkle of a found disease starts.
   virtual engine::Node* tipParticleSpot(QXSprite* glove) { return glove; }
   // The tool that comes in once the disease is found.
