@@ -86,7 +86,8 @@ bool PGloveBase::findTarget(QXSprite* glove) {
     glove->stopAllActions();
     QXUtils::playEffect("sfx_toolfinish");
     QXUtils::playEffect("sfx_dog_3");
-    if (QXLayerJsonEx* scene = cure_ ? cure_->getSceneJson() : nullptr) {
+    QXLayerJsonEx* scene = cure_ && zoomsIn() ? cure_->getSceneJson() : nullptr;
+    if (scene) {
       engine::Vec2 at = scene->convertToNodeSpace(zoomFocus(target));
       engine::Size size = scene->getContentSize();
       if (size.width > 0 && size.height > 0)
@@ -155,7 +156,7 @@ void PGloveBase::playParticle() {
 void PGloveBase::toolImpactCallBack() {
   if (tool_) tool_->setVisible(false);
   if (cure_) {
-    cure_->zoomInScene(true);
+    if (zoomsIn()) cure_->zoomInScene(true);
     cure_->moveToolsOutofScene();
   }
   slideIn(firstTool());

@@ -72,6 +72,8 @@ class PGloveBase : public PBase {
   // anchor sits, as a share of the scene's height.
   virtual engine::Vec2 zoomFocus(QXSprite* found) const { return worldOf(found); }
   virtual float zoomAnchorDrop() const { return 0.1f; }
+  // Whether the scene zooms on the disease once it is found.
+  virtual bool zoomsIn() const { return true; }
   // The middle of the targets still on the puppy: zoomed on it, none of them leaves the screen.
   engine::Vec2 middleOfTargets() const;
   // Where the tip sparkle of a found disease starts.
