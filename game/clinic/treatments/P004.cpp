@@ -61,7 +61,8 @@ bool P004::onNeedleMoving(engine::Node*, QXMoveEvent*) {
   engine::Rect end(r.getMinX() - kZoneLeft, endY, kZoneWidth, kZoneHeight);
   if (tip.intersectsRect(start) && progress_ <= kProgressReady) progress_ = kProgressStarted;
   if (tip.intersectsRect(end) && progress_ == kProgressStarted) finishStitch();
-  if (!guide->isVisible() && !isRemoved(wound_)) finishStitches();
+  QXSprite* current = line(stitch_);
+  if (current && !current->isVisible() && !isRemoved(wound_)) finishStitches();
   return true;
 }
 
@@ -88,8 +89,10 @@ void P004::finishStitch() {
 
 void P004::finishStitches() {
   if (wound_) wound_->setUserTag(1);
+  needle_->stopAllActions();
   needle_->runAction(engine::Sequence::create(engine::DelayTime::create(kHomeDelay),
-                                              engine::MoveTo::create(kNeedleSeconds, needle_->getSavedPosition())));
+                                              engine::MoveTo::create(kNeedleSeconds, needle_->getSavedPosition()),
+                                              engine::Hide::create()));
   finishTreatment();
   onRestoreCotton();
 }
