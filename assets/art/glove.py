@@ -150,8 +150,8 @@ PARASITE_COLOURS = ("#8a6bc9", "#5fae4a")
 
 def parasite(colour):
     """A tick, drawn at twice its size: the game shows it at half scale."""
-    s = Svg(90, 90)
-    _parasite(s, 45, 48, colour)
+    s = Svg(120, 120)
+    _parasite(s, 60, 64, colour, 1.3)
     return s
 
 
