@@ -33,9 +33,12 @@ tsan=${QZ_TSAN_BUILD:-build/tsan}
 tsan_tests=(test_core test_audio test_game_framework)
 configure "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_TSAN=ON
 cmake --build "$tsan" -j "$jobs" --target "${tsan_tests[@]}"
+# llvmpipe rasterises on threads of its own, synchronised by futexes ThreadSanitizer cannot see, so
+# on a loaded machine it now and then reports a race inside Mesa. With LP_NUM_THREADS=0 Mesa draws
+# on the calling thread: the stage is deterministic and every thread left to watch is ours.
 for t in "${tsan_tests[@]}"; do
   echo "== $t under ThreadSanitizer"
-  "$tsan/tests/$t" --gtest_brief=1
+  LP_NUM_THREADS=0 "$tsan/tests/$t" --gtest_brief=1
 done
 
 # The GL-heavy binaries are leak-checked whole here; CTest runs their tests one by one without it.

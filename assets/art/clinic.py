@@ -158,8 +158,9 @@ def electrode_icon():
 
 
 def thermometer_icon():
+    """Lying with its bulb up and right: turned as the child holds it, the bulb leads."""
     s = Svg(130, 130)
-    s.add('<g transform="rotate(40 65 65)">')
+    s.add('<g transform="rotate(220 65 65)">')
     s.rect(52, 6, 26, 96, PALETTE["white"], r=13, stroke=STEEL_DARK, width=5)
     s.rect(60, 40, 10, 64, PALETTE["red"], r=5, stroke=None)
     for y in range(22, 92, 12):

@@ -46,11 +46,14 @@ def title_picture():
         c = colours[i % len(colours)]
         y = 120 + (8 if i % 2 else -6)
         rot = -6 if i % 2 else 5
-        s.add('<g transform="rotate(%d %s %s)">' % (rot, fmt(x + 24), fmt(y - 30)))
-        s.text(x + 24, y + 6, ch, 104, shade(c, 0.55), anchor="middle")
-        s.text(x + 24, y, ch, 104, c, stroke="#ffffff", width=8, anchor="middle")
+        advance = 40 if ch in "il" else (50 if ch in "t" else 58)
+        # narrow letters sit in the middle of their own advance, so the gaps either side match
+        cx = x + 24 - (58 - advance) / 2
+        s.add('<g transform="rotate(%d %s %s)">' % (rot, fmt(cx), fmt(y - 30)))
+        s.text(cx, y + 6, ch, 104, shade(c, 0.55), anchor="middle")
+        s.text(cx, y, ch, 104, c, stroke="#ffffff", width=8, anchor="middle")
         s.add("</g>")
-        x += 40 if ch in "il" else (50 if ch in "t" else 58)
+        x += advance
     draw.paw(s, 718, 52, 22, PALETTE["orange"])
     return s
 

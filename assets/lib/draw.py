@@ -3,6 +3,7 @@
 Coordinates are SVG's (origin top left, y down). Every shape gets a soft outline: a darker shade
 of its own fill, round joins, so neighbouring parts read as one toy-like figure.
 """
+import os
 import subprocess
 
 # One palette for the whole game. Puppies pick their coats from the same table.
@@ -225,3 +226,10 @@ def paw(svg, cx, cy, s, fill, stroke="auto", width=OUTLINE_WIDTH):
     svg.ellipse(cx, cy + s * 0.3, s * 0.55, s * 0.45, fill, stroke, width)
     for dx, dy in ((-0.62, -0.28), (-0.22, -0.62), (0.22, -0.62), (0.62, -0.28)):
         svg.ellipse(cx + dx * s, cy + dy * s, s * 0.2, s * 0.25, fill, stroke, width)
+
+
+def picture_writer(path, make):
+    """A target's build function: draws make() into <out>/path."""
+    def build(out):
+        save_png(make(), os.path.join(out, path))
+    return build

@@ -4,6 +4,7 @@ Positions are offsets from the parent's anchor point (what the loader expects); 
 to the centre. Node constructors return the node dict so children can be appended.
 """
 import json
+import os
 
 
 def _options(name, x, y, z, anchor, scale, rotation, visible, tag, size, extra):
@@ -107,3 +108,10 @@ def names(tree):
     for c in tree.get("children", []):
         out += names(c)
     return out
+
+
+def layout_writer(path, make):
+    """A target's build function: writes the layout make() returns to <out>/path."""
+    def build(out):
+        write(os.path.join(out, path), make())
+    return build

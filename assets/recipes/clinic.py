@@ -161,9 +161,9 @@ def _finale(out):
                                 gravityy=-420.0, sourcePositionVariancex=420.0,
                                 sourcePositionVariancey=10.0,
                                 startParticleSize=26.0, finishParticleSize=18.0,
-                                startColorRed=1.0, startColorGreen=0.7, startColorBlue=0.5,
-                                startColorVarianceRed=0.3, startColorVarianceGreen=0.4,
-                                startColorVarianceBlue=0.5, finishColorAlpha=0.2))
+                                startColorRed=0.85, startColorGreen=0.75, startColorBlue=0.75,
+                                startColorVarianceRed=0.15, startColorVarianceGreen=0.25,
+                                startColorVarianceBlue=0.25, finishColorAlpha=0.2))
 
 
 def targets():

@@ -31,11 +31,6 @@ PICTURES = {
 }
 
 
-def _picture(path, make):
-    def build(out):
-        draw.save_png(make(), os.path.join(out, path))
-    return build
-
 
 def middle():
     root = panel("middle", W, H, children=[
@@ -53,6 +48,11 @@ WELCOME_FEET = {"vodod": ((-400, -330), (20, -80)), "kuby": ((-170, -330), (80, 
                 "doctor": ((-10, -150), (20, -100))}
 
 
+# The title keeps clear of the parents button in the top-right corner even on a 5:4 screen,
+# which shows all but 64 points of the layout's width.
+TITLE_X, TITLE_SCALE = -24, 0.76
+
+
 def welcome():
     kids = [
         image("bg01", "game/welcome/bg01.png", z=0),
@@ -60,7 +60,7 @@ def welcome():
         image("cloud", "game/welcome/cloud.png", x=-300, y=250, z=2),
         image("house", "game/welcome/house.png", x=40, y=40, z=3),
         image("bg03", "game/welcome/bg03.png", x=0, y=-319, z=9),
-        image("title", "game/welcome/title.png", x=0, y=285, z=30),
+        image("title", "game/welcome/title.png", x=TITLE_X, y=285, z=30, scale=TITLE_SCALE),
         button("play", "game/welcome/play.png", "game/welcome/play_selected.png", x=0, y=-250,
                z=40),
         image("parents", "game/welcome/parents.png", x=560, y=330, z=40),
@@ -74,8 +74,9 @@ def welcome():
                       frame(4, 40, 40, scale=1.08, tween=2),
                       frame(6, 40, 40, scale=1.0, tween=3)]),
         ("bg03", 2, [frame(0, 0, -384 - 65), frame(5, 0, -319, tween=26)]),
-        ("title", 3, [frame(0, 0, 285 + 260), frame(3, 0, 285 + 260),
-                      frame(10, 0, 285, tween=26)]),
+        ("title", 3, [frame(0, TITLE_X, 285 + 260, scale=TITLE_SCALE),
+                      frame(3, TITLE_X, 285 + 260, scale=TITLE_SCALE),
+                      frame(10, TITLE_X, 285, scale=TITLE_SCALE, tween=26)]),
     ])
     return layout.document(root, [start])
 
@@ -108,15 +109,10 @@ LAYOUTS = {"game/json/middle.json": middle, "game/json/welcome.json": welcome,
            "game/json/choose.json": choose}
 
 
-def _layout(path, make):
-    def build(out):
-        layout.write(os.path.join(out, path), make())
-    return build
-
 
 def targets():
     art = [os.path.join(os.path.dirname(__file__), "..", "art", "scenery.py"),
            os.path.join(os.path.dirname(__file__), "..", "art", "ui.py")]
-    out = [Target([p], _picture(p, m), art) for p, m in sorted(PICTURES.items())]
-    out += [Target([p], _layout(p, m)) for p, m in sorted(LAYOUTS.items())]
+    out = [Target([p], draw.picture_writer(p, m), art) for p, m in sorted(PICTURES.items())]
+    out += [Target([p], layout.layout_writer(p, m)) for p, m in sorted(LAYOUTS.items())]
     return out

@@ -106,8 +106,9 @@ DIALOG_W, DIALOG_H = 460, 360
 def _dialog(out):
     s = Svg(DIALOG_W, DIALOG_H)
     s.rect(6, 14, DIALOG_W - 12, DIALOG_H - 20, "#fff6e4", r=36, stroke="#e0a857", width=8)
-    s.rect(60, 0, DIALOG_W - 120, 62, PALETTE["orange"], r=28, stroke="#c7762a", width=6)
-    s.text(DIALOG_W / 2, 42, "Quibbet Zevuz", 30, PALETTE["white"], stroke="#c7762a", width=4)
+    # the band's outline stays inside the picture
+    s.rect(60, 4, DIALOG_W - 120, 60, PALETTE["orange"], r=28, stroke="#c7762a", width=6)
+    s.text(DIALOG_W / 2, 45, "Quibbet Zevuz", 30, PALETTE["white"], stroke="#c7762a", width=4)
     for i in range(5):
         draw.paw(s, 50 + i * 90, DIALOG_H - 28, 10, "#f6e1bb", stroke=None)
     draw.save_png(s, os.path.join(out, "infoDialog/bg.png"))

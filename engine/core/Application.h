@@ -20,6 +20,8 @@ class Application {
   // The window lost focus or was minimised, or the activity was paused.
   virtual void applicationDidEnterBackground() = 0;
   virtual void applicationWillEnterForeground() = 0;
+  // The frame (window or surface) took a new size after launching; the view already follows it.
+  virtual void applicationDidChangeFrameSize() {}
 
  protected:
   Application();

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <new>
 
@@ -61,6 +63,77 @@ void syncFolderOf(const std::string& path) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+// Reads what is left of `fd`, refusing more than `maxBytes`; `expected` is the size fstat saw.
+template <typename Buffer>
+FileUtils::ReadStatus readToEnd(int fd, size_t expected, size_t maxBytes, Buffer& out, int& error) {
+  // Room for one byte past the limit, which tells a file that grew too long since fstat.
+  const size_t room = maxBytes < std::numeric_limits<size_t>::max() ? maxBytes + 1 : maxBytes;
+  try {
+    // One byte of slack so a file that grew since fstat is noticed and read to its end.
+    out.resize(std::min(expected + 1, room));
+    size_t used = 0;
+    for (;;) {
+      if (used == out.size()) {
+        if (used > maxBytes) return FileUtils::ReadStatus::TooLarge;
+        out.resize(std::min(used * 2, room));
+      }
+      ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = errno;
+        return FileUtils::ReadStatus::Failed;
+      }
+      if (n == 0) break;
+      used += static_cast<size_t>(n);
+    }
+    out.resize(used);
+    return FileUtils::ReadStatus::Read;
+  } catch (const std::bad_alloc&) {
+    error = ENOMEM;
+    return FileUtils::ReadStatus::Failed;
+  }
+}
+
+template <typename Buffer>
+FileUtils::ReadStatus readRegular(const std::string& path, size_t maxBytes, Buffer& out, int& error) {
+  using Status = FileUtils::ReadStatus;
+  out.clear();
+  error = 0;
+  // Non-blocking: opening a named pipe would otherwise wait for a writer that never comes.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return error == ENOENT ? Status::Missing : Status::Failed;
+  }
+  struct stat st;
+  Status status;
+  if (::fstat(fd, &st) != 0) {
+    error = errno;
+    status = Status::Failed;
+  } else if (!S_ISREG(st.st_mode)) {
+    status = Status::NotRegular;
+  } else if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+    status = Status::TooLarge;
+  } else {
+    status = readToEnd(fd, static_cast<size_t>(st.st_size), maxBytes, out, error);
+  }
+  ::close(fd);
+  if (status != Status::Read) out = Buffer();
+  return status;
+}
+
+// A name no other write uses: the process id keeps instances sharing the folder apart, the
+// serial keeps threads apart, and O_EXCL settles anything left over from a crash.
+int createTemporary(const std::string& path, std::string& temp) {
+  static std::atomic<unsigned> serial{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -117,38 +190,12 @@ bool FileUtils::readWhole(std::string_view filename, Buffer& out) const {
     QZ_LOGE(kTag, "file not found: %.*s", static_cast<int>(filename.size()), filename.data());
     return false;
   }
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st;
-  if (fd < 0 || ::fstat(fd, &st) != 0) {
-    QZ_LOGE(kTag, "cannot open %s: %s", path.c_str(), std::strerror(errno));
-    if (fd >= 0) ::close(fd);
-    return false;
-  }
-  bool ok = true;
-  try {
-    // One byte of slack so a file that grew since fstat is noticed and read to its end.
-    out.resize(static_cast<size_t>(st.st_size) + 1);
-    size_t used = 0;
-    for (;;) {
-      if (used == out.size()) out.resize(out.size() * 2);
-      ssize_t n = ::read(fd, out.data() + used, out.size() - used);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        QZ_LOGE(kTag, "cannot read %s: %s", path.c_str(), std::strerror(errno));
-        ok = false;
-        break;
-      }
-      if (n == 0) break;
-      used += static_cast<size_t>(n);
-    }
-    out.resize(ok ? used : 0);
-  } catch (const std::bad_alloc&) {
-    QZ_LOGE(kTag, "out of memory reading %s", path.c_str());
-    out = Buffer();
-    ok = false;
-  }
-  ::close(fd);
-  return ok;
+  int error = 0;
+  ReadStatus status = readRegular(path, std::numeric_limits<size_t>::max(), out, error);
+  if (status == ReadStatus::Read) return true;
+  QZ_LOGE(kTag, "cannot read %s: %s", path.c_str(),
+          status == ReadStatus::NotRegular ? "not a regular file" : std::strerror(error));
+  return false;
 }
 
 bool FileUtils::getDataFromFile(std::string_view filename, std::vector<uint8_t>& out) const {
@@ -159,9 +206,14 @@ bool FileUtils::getStringFromFile(std::string_view filename, std::string& out) c
   return readWhole(filename, out);
 }
 
+FileUtils::ReadStatus FileUtils::readRegularFile(const std::string& path, size_t maxBytes, std::string& out,
+                                                 int& error) const {
+  return readRegular(path, maxBytes, out, error);
+}
+
 bool FileUtils::writeFileAtomically(const std::string& path, std::string_view bytes) const {
-  const std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string temp;
+  int fd = createTemporary(path, temp);
   if (fd < 0) {
     QZ_LOGE(kTag, "cannot create %s: %s", temp.c_str(), std::strerror(errno));
     return false;
@@ -187,15 +239,21 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::string_view by
 
 bool FileUtils::createDirectory(const std::string& path) const {
   if (path.empty()) return false;
-  // Each parent in turn; an existing one (or one made by a racing thread) is fine.
-  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-    ::mkdir(path.substr(0, slash).c_str(), 0755);
+  // Each parent in turn, so that a failure names the folder that could not be made, not just the
+  // last one. One that exists already (or that a racing thread just made) is fine.
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string folder = path.substr(0, slash);
+    int error = ::mkdir(folder.c_str(), 0755) == 0 ? 0 : errno;
+    if (error != 0 && !isDirectory(folder)) {
+      const char* cause = error == EEXIST ? "it is not a folder" : std::strerror(error);
+      if (folder == path || folder + "/" == path)
+        QZ_LOGE(kTag, "cannot create folder %s: %s", path.c_str(), cause);
+      else
+        QZ_LOGE(kTag, "cannot create folder %s: %s: %s", path.c_str(), folder.c_str(), cause);
+      return false;
+    }
+    if (slash == std::string::npos) return true;
   }
-  if (::mkdir(path.c_str(), 0755) == 0) return true;
-  int error = errno;
-  if (isDirectory(path)) return true;
-  QZ_LOGE(kTag, "cannot create folder %s: %s", path.c_str(), std::strerror(error));
-  return false;
 }
 
 bool FileUtils::removeFile(const std::string& path) const {

@@ -33,11 +33,21 @@ class FileUtils {
   bool getDataFromFile(std::string_view filename, std::vector<uint8_t>& out) const;
   bool getStringFromFile(std::string_view filename, std::string& out) const;
 
+  enum class ReadStatus { Read, Missing, NotRegular, TooLarge, Failed };
+  // The whole regular file at `path` (as it is, not looked up under the roots), at most `maxBytes`
+  // long. Logs nothing: the caller knows what the file means to it. Folders, pipes and devices
+  // are refused before any read, so nothing blocks. `error` is the errno of Missing and Failed.
+  // On anything but Read `out` is empty.
+  ReadStatus readRegularFile(const std::string& path, size_t maxBytes, std::string& out, int& error) const;
+
   // Replaces `path` so that it holds either its old or its new bytes whatever happens meanwhile:
-  // the bytes go to `path` + ".tmp" in the same folder, reach the disk, then are renamed over it.
+  // the bytes go to a temporary file of this write's own in the same folder, reach the disk, then
+  // are renamed over it. Concurrent writers (threads, or processes sharing the folder) never share
+  // a temporary; the last rename wins.
   bool writeFileAtomically(const std::string& path, std::string_view bytes) const;
 
-  // Creates the folder and any missing parents (mode 0755); true when it exists afterwards.
+  // Creates the folder and any missing parents (mode 0755); true when it exists afterwards. A
+  // failure names the folder that could not be made and why.
   bool createDirectory(const std::string& path) const;
   bool removeFile(const std::string& path) const;
 

@@ -1,9 +1,11 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <string_view>
 
 #ifdef __ANDROID__
 #include <android/log.h>
@@ -35,6 +37,58 @@ void defaultSink(LogLevel level, const char* tag, const char* message) {
 #endif
 }
 
+// Length of the well-formed, printable UTF-8 sequence at the start of `text`, 0 when there is
+// none. C0 and C1 controls and DEL count as unprintable: terminals act on them.
+size_t printableSequence(std::string_view text) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return lead >= 0x20 && lead != 0x7f ? 1 : 0;
+  size_t length;
+  unsigned char low = 0x80, high = 0xbf;  // the allowed range of the second byte
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+    if (lead == 0xc2) low = 0xa0;  // U+0080..U+009F are the C1 controls
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    if (lead == 0xe0) low = 0xa0;  // no overlong forms
+    if (lead == 0xed) high = 0x9f;  // no surrogates
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    if (lead == 0xf0) low = 0x90;
+    if (lead == 0xf4) high = 0x8f;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  if (byte(1) < low || byte(1) > high) return 0;
+  for (size_t i = 2; i < length; ++i)
+    if (byte(i) < 0x80 || byte(i) > 0xbf) return 0;
+  return length;
+}
+
+// Messages carry names and text from data files; every byte that is not printable UTF-8 is
+// written as \xNN, so a file can neither drive the terminal nor break the line in two.
+void escapeInto(std::string_view text, char* out, size_t capacity) {
+  static const char kHex[] = "0123456789abcdef";
+  size_t used = 0;
+  while (!text.empty()) {
+    size_t keep = printableSequence(text);
+    size_t need = keep ? keep : 4;
+    if (used + need >= capacity) break;
+    if (keep) {
+      text.copy(out + used, keep);
+    } else {
+      const auto bad = static_cast<unsigned char>(text[0]);
+      const char escaped[] = {'\\', 'x', kHex[bad >> 4], kHex[bad & 0xf]};
+      std::copy(escaped, escaped + 4, out + used);
+      keep = 1;
+    }
+    used += need;
+    text.remove_prefix(keep);
+  }
+  out[used] = '\0';
+}
+
 }  // namespace
 
 void setLogLevel(LogLevel level) { g_level = level; }
@@ -52,9 +106,11 @@ void logf(LogLevel level, const char* tag, const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
+  char escaped[4 * sizeof buffer];
+  escapeInto(buffer, escaped, sizeof escaped);
   std::lock_guard<std::mutex> lock(g_sinkMutex);
-  if (g_sink) g_sink(level, tag, buffer);
-  else defaultSink(level, tag, buffer);
+  if (g_sink) g_sink(level, tag, escaped);
+  else defaultSink(level, tag, escaped);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@ LogLevel logLevel();
 
 // Receives every line that passes the level; the default sink writes "LEVEL/tag: message" to stderr
 // (the Android build sends it to the Android log). Passing nullptr restores the default.
+// Messages arrive escaped: control characters and bytes that are not valid UTF-8 read \xNN.
 using LogSink = std::function<void(LogLevel level, const char* tag, const char* message)>;
 void setLogSink(LogSink sink);
 

@@ -1,11 +1,13 @@
 #include "engine/core/Settings.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <pugixml.hpp>
 
 #include "engine/core/FileUtils.h"
@@ -16,6 +18,11 @@ namespace {
 
 constexpr const char* kTag = "Settings";
 constexpr const char* kRootName = "settings";
+// A few hundred keys take a few kilobytes; anything near this is not ours, and reading it whole
+// would cost seconds and a lot of memory at every start.
+constexpr size_t kMaxFileBytes = size_t{4} << 20;  // 4 MB
+// Earlier broken copies are never replaced; past this many the file stays where it is.
+constexpr int kMaxAsideCopies = 100;
 // Element names in the order of Settings::Value's alternatives.
 constexpr const char* kTypeNames[] = {"bool", "int", "float", "string"};
 
@@ -45,6 +52,22 @@ std::optional<Number> parseNumber(std::string_view text) {
 }
 
 bool holdsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
+// Claims the first of path.broken, path.broken.1, ... that no earlier copy holds (a bare rename
+// would replace it). 0, or the errno that stopped the search.
+int claimAsideName(const std::string& path, std::string& aside) {
+  for (int n = 0; n < kMaxAsideCopies; ++n) {
+    aside = path + ".broken";
+    if (n) aside.append(".").append(std::to_string(n));
+    int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
 
 }  // namespace
 
@@ -121,10 +144,18 @@ bool Settings::flush() {
 
 bool Settings::flushLocked() {
   if (!dirty_) return true;
+  if (saveBlocked_) return false;  // said once, when the file was found
   FileUtils& files = FileUtils::instance();
   size_t slash = path_.rfind('/');
   if (slash != std::string::npos && slash > 0 && !files.createDirectory(path_.substr(0, slash))) return false;
-  if (!files.writeFileAtomically(path_, serialize())) return false;
+  std::string text = serialize();
+  if (text.size() > kMaxFileBytes) {
+    // The next start would refuse such a file, losing everything in it.
+    QZ_LOGE(kTag, "%s: the values would take %zu bytes, more than a settings file may hold: not written",
+            path_.c_str(), text.size());
+    return false;
+  }
+  if (!files.writeFileAtomically(path_, text)) return false;
   dirty_ = false;
   return true;
 }
@@ -171,27 +202,23 @@ std::optional<Settings::Value> Settings::parseValue(std::string_view type, std::
 bool Settings::load() {
   values_.clear();
   dirty_ = false;
-  struct stat st;
-  if (::stat(path_.c_str(), &st) != 0 && errno == ENOENT) return true;  // first run
+  saveBlocked_ = false;
+  std::string bytes;
+  int error = 0;
+  switch (FileUtils::instance().readRegularFile(path_, kMaxFileBytes, bytes, error)) {
+    case FileUtils::ReadStatus::Missing: return true;  // first run
+    case FileUtils::ReadStatus::NotRegular: return leaveInPlace("not a regular file");
+    case FileUtils::ReadStatus::Failed: return leaveInPlace(std::strerror(error));
+    case FileUtils::ReadStatus::TooLarge: return setAside("larger than 4 MB");
+    case FileUtils::ReadStatus::Read: break;
+  }
 
   pugi::xml_document doc;
-  pugi::xml_parse_result parsed = doc.load_file(path_.c_str(), kParseOptions, pugi::encoding_utf8);
+  pugi::xml_parse_result parsed =
+      doc.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_utf8);
   pugi::xml_node root = doc.document_element();
-  const char* problem = !parsed ? parsed.description()
-                        : std::strcmp(root.name(), kRootName) != 0 ? "not a settings file"
-                                                                   : nullptr;
-  if (problem) {
-    // Keep the bad file for inspection and start fresh; the next flush writes a good one.
-    std::string aside = path_ + ".broken";
-    if (::rename(path_.c_str(), aside.c_str()) == 0) {
-      QZ_LOGE(kTag, "unreadable settings file %s (%s): moved to %s, starting empty", path_.c_str(), problem,
-              aside.c_str());
-    } else {
-      QZ_LOGE(kTag, "unreadable settings file %s (%s): starting empty, cannot move it aside: %s", path_.c_str(),
-              problem, std::strerror(errno));
-    }
-    return false;
-  }
+  if (!parsed) return setAside(parsed.description());
+  if (std::strcmp(root.name(), kRootName) != 0) return setAside("not a settings file");
 
   int skipped = 0;
   for (pugi::xml_node node : root.children()) {
@@ -203,6 +230,33 @@ bool Settings::load() {
   }
   if (skipped) QZ_LOGW(kTag, "%s: skipped %d malformed entries", path_.c_str(), skipped);
   return true;
+}
+
+bool Settings::leaveInPlace(const char* problem) {
+  // Perhaps an intact file this process may not read: keep it and every value in it.
+  saveBlocked_ = true;
+  QZ_LOGE(kTag, "cannot read settings file %s (%s): left where it is, playing on without saving", path_.c_str(),
+          problem);
+  return false;
+}
+
+bool Settings::setAside(const char* problem) {
+  // The bad file is kept for inspection; the next flush writes a good one in its place.
+  std::string aside;
+  int error = claimAsideName(path_, aside);
+  if (error == 0) {
+    if (::rename(path_.c_str(), aside.c_str()) == 0) {
+      QZ_LOGE(kTag, "unreadable settings file %s (%s): moved to %s, starting empty", path_.c_str(), problem,
+              aside.c_str());
+      return false;
+    }
+    error = errno;
+    ::unlink(aside.c_str());
+  }
+  saveBlocked_ = true;
+  QZ_LOGE(kTag, "unreadable settings file %s (%s): cannot move it aside (%s), playing on without saving",
+          path_.c_str(), problem, std::strerror(error));
+  return false;
 }
 
 }  // namespace engine

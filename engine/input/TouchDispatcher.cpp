@@ -97,6 +97,14 @@ void TouchDispatcher::applyPendingChanges() {
   for (const Change& change : changes) apply(change);
 }
 
+void TouchDispatcher::openScope(const TouchScope* scope) {
+  if (scope && !isScopeOpen(scope)) scopes_.push_back(scope);
+}
+
+bool TouchDispatcher::isScopeOpen(const TouchScope* scope) const {
+  return std::find(scopes_.begin(), scopes_.end(), scope) != scopes_.end();
+}
+
 std::vector<Touch*> TouchDispatcher::activeTouches() const {
   std::vector<Touch*> list;
   for (int id : arrival_) list.push_back(touches_.at(id));
@@ -139,7 +147,10 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchPoint>& point
   if (phase == Phase::Ended || phase == Phase::Cancelled) {
     for (Touch* touch : touches) {
       for (auto* list : {&targeted_, &standard_})
-        for (Handler& h : *list) std::erase(h.claimed, touch);
+        for (Handler& h : *list) {
+          std::erase(h.claimed, touch);
+          std::erase(h.fencedOff, touch);
+        }
       touches_.erase(touch->getID());
       std::erase(arrival_, touch->getID());
       touch->release();
@@ -156,6 +167,7 @@ void TouchDispatcher::dispatchTargeted(Phase phase, TouchList& touches) {
       Handler& h = targeted_[i];
       if (h.removed) continue;
       if (phase == Phase::Began) {
+        if (!admitted(h.targeted)) continue;
         if (h.targeted->onTouchBegan(touch) && !targeted_[i].removed) {
           targeted_[i].claimed.push_back(touch);
           swallowed = targeted_[i].swallows;
@@ -176,14 +188,26 @@ void TouchDispatcher::dispatchTargeted(Phase phase, TouchList& touches) {
 }
 
 void TouchDispatcher::dispatchStandard(Phase phase, const TouchList& touches) {
+  TouchList seen;
   for (size_t i = 0; i < standard_.size(); ++i) {
-    if (standard_[i].removed) continue;
-    StandardTouchDelegate* d = standard_[i].standard;
+    Handler& h = standard_[i];
+    if (h.removed) continue;
+    if (phase == Phase::Began && !admitted(h.standard))
+      h.fencedOff.insert(h.fencedOff.end(), touches.begin(), touches.end());
+    const TouchList* shown = &touches;
+    if (!h.fencedOff.empty()) {
+      seen.clear();
+      for (Touch* touch : touches)
+        if (std::find(h.fencedOff.begin(), h.fencedOff.end(), touch) == h.fencedOff.end()) seen.push_back(touch);
+      if (seen.empty()) continue;
+      shown = &seen;
+    }
+    StandardTouchDelegate* d = h.standard;
     switch (phase) {
-      case Phase::Began: d->onTouchesBegan(touches); break;
-      case Phase::Moved: d->onTouchesMoved(touches); break;
-      case Phase::Ended: d->onTouchesEnded(touches); break;
-      case Phase::Cancelled: d->onTouchesCancelled(touches); break;
+      case Phase::Began: d->onTouchesBegan(*shown); break;
+      case Phase::Moved: d->onTouchesMoved(*shown); break;
+      case Phase::Ended: d->onTouchesEnded(*shown); break;
+      case Phase::Cancelled: d->onTouchesCancelled(*shown); break;
     }
   }
 }

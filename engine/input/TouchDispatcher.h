@@ -30,6 +30,15 @@ class StandardTouchDelegate {
   virtual void onTouchesCancelled(const TouchList& touches) { (void)touches; }
 };
 
+// Fences new touches in: while one is open, a touch that begins is offered only to the delegates
+// it admits (a modal dialog admits its own nodes), however low their priority.
+class TouchScope {
+ public:
+  virtual ~TouchScope() = default;
+  virtual bool admits(const TargetedTouchDelegate* delegate) const = 0;
+  virtual bool admits(const StandardTouchDelegate* delegate) const = 0;
+};
+
 struct TouchPoint {
   int id;
   Vec2 location;  // design points
@@ -37,6 +46,8 @@ struct TouchPoint {
 
 // Targeted delegates first in ascending priority (equal priorities in registration order), then
 // standard delegates the same way. Changes made while a dispatch runs take effect after it.
+// The newest open scope decides who sees a touch that begins; a touch keeps the audience it began
+// with until it ends, whatever opens or closes meanwhile.
 class TouchDispatcher {
  public:
   ~TouchDispatcher();
@@ -51,6 +62,11 @@ class TouchDispatcher {
   void setPriority(StandardTouchDelegate* delegate, int priority) { changePriority(delegate, priority); }
   bool isRegistered(const TargetedTouchDelegate* delegate) const { return findHandler(delegate); }
   bool isRegistered(const StandardTouchDelegate* delegate) const { return findHandler(delegate); }
+
+  // Opening an open scope does nothing; closing one that is not open does nothing.
+  void openScope(const TouchScope* scope);
+  void closeScope(const TouchScope* scope) { std::erase(scopes_, scope); }
+  bool isScopeOpen(const TouchScope* scope) const;
 
   void setDispatchEnabled(bool enabled) { enabled_ = enabled; }
   bool isDispatchEnabled() const { return enabled_; }
@@ -72,6 +88,7 @@ class TouchDispatcher {
     int priority;
     bool swallows;
     std::vector<Touch*> claimed;  // targeted only
+    std::vector<Touch*> fencedOff;  // standard only: touches that began outside its scope
     bool removed = false;
   };
   struct Change {
@@ -84,6 +101,10 @@ class TouchDispatcher {
   void dispatch(Phase phase, const std::vector<TouchPoint>& points);
   void dispatchTargeted(Phase phase, TouchList& touches);
   void dispatchStandard(Phase phase, const TouchList& touches);
+  template <typename Delegate>
+  bool admitted(const Delegate* delegate) const {
+    return scopes_.empty() || scopes_.back()->admits(delegate);
+  }
   void insertSorted(std::vector<Handler>& list, Handler handler);
   void apply(const Change& change);
   void applyPendingChanges();
@@ -93,6 +114,7 @@ class TouchDispatcher {
   std::vector<Handler> targeted_;
   std::vector<Handler> standard_;
   std::vector<Change> pending_;
+  std::vector<const TouchScope*> scopes_;  // the newest last
   std::map<int, Touch*> touches_;  // by id, retained
   std::vector<int> arrival_;
   bool dispatching_ = false;

@@ -48,17 +48,29 @@ Linear localLinear(const Bone& bone) {
 Linear rotationOf(float sin, float cos) { return {cos, -sin, sin, cos}; }
 
 // The part of the parent's transform the bone inherits under its mode.
+//
+// Scale only (noRotationOrReflection): along the parent's x axis the bone is stretched by that
+// axis's length |x|, across it by |det| / |x|, so areas scale as the parent's do while its turn,
+// shear and mirroring go, and the bone's own rotation counts from the world's x axis:
+// R(θ) · diag(|x|, |det| / |x|) · R(−θ). A parent whose x axis has collapsed lends [[0, −b], [0, d]]
+// and the bone turns from the direction θ = 90° − atan2(d, b) its y axis gives: R(−θ) comes first.
 Linear inherited(const Linear& parent, TransformMode mode, const Linear& skeletonScale) {
   float det = parent.a * parent.d - parent.b * parent.c;
-  float length = std::sqrt(parent.a * parent.a + parent.c * parent.c);
+  float lengthSquared = parent.a * parent.a + parent.c * parent.c;
+  float length = std::sqrt(lengthSquared);
   float cos = length > 1e-6f ? parent.a / length : 1, sin = length > 1e-6f ? parent.c / length : 0;
   Linear mirror{1, 0, 0, det < 0 ? -1.0f : 1.0f};
   switch (mode) {
     case TransformMode::Normal: return parent;
     case TransformMode::OnlyTranslation: return skeletonScale;
     case TransformMode::NoRotationOrReflection:
-      // Undo the turn of the parent's x axis and any mirroring; its scale and shear remain.
-      return rotationOf(-sin, cos) * parent * mirror;
+      if (lengthSquared <= 0.0001f) {
+        // cos θ = d / |y| and sin θ = b / |y|; a parent without axes lends nothing at all.
+        const float lengthY = std::sqrt(parent.b * parent.b + parent.d * parent.d);
+        if (!(lengthY > 0)) return {0, 0, 0, 0};
+        return Linear{0, -parent.b, 0, parent.d} * rotationOf(-parent.b / lengthY, parent.d / lengthY);
+      }
+      return rotationOf(sin, cos) * Linear{length, 0, 0, std::fabs(det) / length} * rotationOf(-sin, cos);
     case TransformMode::NoScale: return rotationOf(sin, cos) * mirror;
     case TransformMode::NoScaleOrReflection: return rotationOf(sin, cos);
   }

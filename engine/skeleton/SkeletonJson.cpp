@@ -13,6 +13,9 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "SkeletonJson";
+// No animation an artist makes lasts longer. A longer one comes from a damaged number (1e308
+// reads as the largest float), and a scene waiting for its end would wait for ever.
+constexpr float kMaxAnimationSeconds = 3600;
 using Value = rapidjson::Value;
 
 const Value* member(const Value& object, const char* key) {
@@ -165,7 +168,7 @@ RefPtr<SkeletonData> SkeletonJson::read(std::string_view json, Atlas* atlas, flo
   if (!reader.readBones(document) || !reader.readSlots(document)) return nullptr;
   reader.readSkins(document);
   reader.readEvents(document);
-  reader.readAnimations(document);
+  if (!reader.readAnimations(document)) return nullptr;
   for (const char* unsupported : {"ik", "transform", "path"}) {
     const Value* constraints = member(document, unsupported);
     if (constraints && constraints->IsArray() && !constraints->Empty())
@@ -368,14 +371,21 @@ void SkeletonJson::readEvents(const Value& root) {
   }
 }
 
-void SkeletonJson::readAnimations(const Value& root) {
+bool SkeletonJson::readAnimations(const Value& root) {
   const Value* animations = member(root, "animations");
-  if (!animations || !animations->IsObject()) return;
+  if (!animations || !animations->IsObject()) return true;
   for (const auto& entry : animations->GetObject()) {
     animation_ = entry.name.GetString();
-    if (auto animation = readAnimation(animation_, entry.value))
-      data_.animations_.push_back(std::move(animation));
+    auto animation = readAnimation(animation_, entry.value);
+    if (!animation) continue;
+    if (!(animation->getDuration() <= kMaxAnimationSeconds)) {
+      QZ_LOGE(kTag, "animation %s would last %g s, more than %g s: the skeleton is refused", animation_.c_str(),
+              static_cast<double>(animation->getDuration()), static_cast<double>(kMaxAnimationSeconds));
+      return false;
+    }
+    data_.animations_.push_back(std::move(animation));
   }
+  return true;
 }
 
 std::unique_ptr<Animation> SkeletonJson::readAnimation(const std::string& name, const Value& map) {

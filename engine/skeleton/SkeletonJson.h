@@ -10,8 +10,9 @@
 namespace engine {
 
 // Reads the JSON that the Spine editor exports (versions 3.5 to 3.8: bones, slots, region and
-// bounding-box attachments, skins, events, animations). Structural faults give null; unknown
-// kinds and names that animations or skins refer to are skipped with a warning.
+// bounding-box attachments, skins, events, animations). Structural faults, and animations longer
+// than an hour, give null; unknown kinds and names that animations or skins refer to are skipped
+// with a warning.
 class SkeletonJson {
  public:
   static RefPtr<SkeletonData> read(std::string_view json, Atlas* atlas, float scale);
@@ -27,7 +28,8 @@ class SkeletonJson {
   void readSkin(const std::string& name, const Value& slots);
   std::unique_ptr<Attachment> readAttachment(const std::string& key, const Value& map);
   void readEvents(const Value& root);
-  void readAnimations(const Value& root);
+  // False, with a log line, for an animation too long to be real; the skeleton is then refused.
+  bool readAnimations(const Value& root);
   std::unique_ptr<Animation> readAnimation(const std::string& name, const Value& map);
   void readBoneTimelines(const Value& bones, std::vector<std::unique_ptr<Timeline>>& out);
   void readSlotTimelines(const Value& slots, std::vector<std::unique_ptr<Timeline>>& out);

@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/render/TextureCache.h"
 #include "game/app/ChoosePetRoute.h"
-#include "game/app/Common.h"
 #include "game/app/GameApplication.h"
 #include "game/app/GameManager.h"
 #include "game/app/Middle.h"
@@ -18,12 +17,13 @@
 #include "game/pet/PetModel.h"
 
 namespace {
-constexpr const char* kTag = "ChoosePet";
+constexpr const char* kTag = "QXUtils";
 constexpr const char* kLayoutFile = "game/json/choose.json";
 constexpr const char* kUncuredPanel = "game/background/choose_role/Background03.png";
 constexpr const char* kPromptVoice = "P001_7";
 constexpr const char* kHappyBark = "sfx_dog_1";
 constexpr const char* kHappyAnimation = "aniHappy";
+constexpr const char* kTitleMusic = "sound/background1.mp3";
 constexpr int kLayoutTouchPriority = -10;
 constexpr int kPanelTouchPriority = -200;
 constexpr int kBackItemTouchPriority = -128;
@@ -123,6 +123,9 @@ void ChoosePet::addDog(int n) {
   }
 
   PetModel* dog = PetModel::create(n);
+  // A puppy that cannot be read cannot be chosen either: it must not look cured.
+  const bool cured = dog && game->isThisDogCureDone(info.name);
+  showCuredLook(n, panel, cured);
   if (!dog) return;  // logged by the model; the panel stays empty and cannot be chosen
   game->storeDog(dog->getModelName(), dog);
   dog->setOnSkeletonCompleted(this, &ChoosePet::onDogSkeletonComplete);
@@ -136,16 +139,12 @@ void ChoosePet::addDog(int n) {
   QXSkeletonAnimation* skeleton = dog->getSkeleton();
   skeleton->setUserTag(static_cast<float>(n));
   if (panel) panel->setUserObject(dog);
+  skeleton->playAnimation(cured ? "aniSit" : "aniIdle", true, 0);
+}
 
-  engine::Node* flower = layout_->getSubNodeByKey(keyOf("flower", n));
-  if (game->isThisDogCureDone(info.name)) {
-    if (flower) flower->setVisible(true);
-    skeleton->playAnimation("aniSit", true, 0);
-  } else {
-    if (panel) panel->loadSpriteTexture(kUncuredPanel, false);
-    if (flower) flower->setVisible(false);
-    skeleton->playAnimation("aniIdle", true, 0);
-  }
+void ChoosePet::showCuredLook(int n, QXSprite* panel, bool cured) {
+  if (panel && !cured) panel->loadSpriteTexture(kUncuredPanel, false);
+  if (engine::Node* flower = layout_->getSubNodeByKey(keyOf("flower", n))) flower->setVisible(cured);
 }
 
 PetModel* ChoosePet::getDog(int modelNo) const {
@@ -155,7 +154,9 @@ PetModel* ChoosePet::getDog(int modelNo) const {
 
 void ChoosePet::onEnter() {
   QXLayer::onEnter();
-  if (GameManager::sharedGameManager()->getJumpType() == JumpChoosePet) Common::playBgMusic(1);
+  // The plain start: the numbered switch would skip a track it started on an earlier visit and
+  // keep the home's music playing.
+  if (GameManager::sharedGameManager()->getJumpType() == JumpChoosePet) QXUtils::playBackgroundMusic(kTitleMusic);
 }
 
 void ChoosePet::onEnterTransitionDidFinish() {

@@ -8,6 +8,7 @@ class Touch;
 }
 class PetModel;
 class QXLayerJson;
+class QXSprite;
 class ZQToolbar;
 
 // The six puppies side by side, each on its own panel. A voice asks the child to choose; the
@@ -56,6 +57,8 @@ class ChoosePet : public QXLayer {
   void addToolbar();
   void placeBackButton();
   void addDog(int modelNo);
+  // The cured look is the layout's own panel with flowers; the other look swaps the panel picture.
+  void showCuredLook(int modelNo, QXSprite* panel, bool cured);
   // Name, scale and voice of model number 1–6.
   struct DogInfo {
     const char* name;

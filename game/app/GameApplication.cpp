@@ -52,15 +52,21 @@ GameApplication::~GameApplication() {
 bool GameApplication::applicationDidFinishLaunching() {
   engine::Director* director = engine::Director::getInstance();
   director->getView().setDesignResolution({1024, 768});  // fill the screen, keep the aspect, crop
-  engine::Size visible = director->getVisibleSize();
-  TO_SCALE_WIDTH = visible.width * 0.0009765625f;
-  TO_SCALE_HEIGHT = visible.height / 768.0f;
+  updateScaleFactors();
   director->setAnimationInterval(1.0f / 60);
   director->runWithScene(SceneBuildLog::measure(Splash::scene));
   timer_->sessionStart();
   Common::loadEffect();
   QXButton::setClickEffectDefault(1);
   return true;
+}
+
+void GameApplication::applicationDidChangeFrameSize() { updateScaleFactors(); }
+
+void GameApplication::updateScaleFactors() {
+  engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+  TO_SCALE_WIDTH = visible.width * 0.0009765625f;
+  TO_SCALE_HEIGHT = visible.height / 768.0f;
 }
 
 void GameApplication::applicationDidEnterBackground() {

@@ -6,7 +6,8 @@
 #include "engine/core/Ref.h"
 
 // Every screen is laid out for 1024 × 768 and scaled by these: visible width ÷ 1024 and visible
-// height ÷ 768, set once at start-up.
+// height ÷ 768, set at start-up and again whenever the frame changes size (scenes built after
+// that are laid out for the new size; a running one keeps its layout).
 extern float TO_SCALE_WIDTH;
 extern float TO_SCALE_HEIGHT;
 
@@ -33,6 +34,7 @@ class GameApplication : public engine::Application {
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;
+  void applicationDidChangeFrameSize() override;
 
   // The host's catalogue service and the store page; configuration, not secrets.
   static constexpr const char* kServiceKey = "quibbet-zevuz";
@@ -40,6 +42,8 @@ class GameApplication : public engine::Application {
   static constexpr int64_t kSessionResumeMillis = 30000;
 
  private:
+  static void updateScaleFactors();
+
   engine::RefPtr<SessionTimer> timer_;
   int64_t backgroundTime_ = 0;
 };

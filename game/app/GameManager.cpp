@@ -6,6 +6,22 @@ namespace {
 const char* const kModelNames[] = {"Vodod", "Kuby", "Buck", "Cara", "Yomi", "Rorer"};
 }
 
+const char* jumpTypeName(JumpType type) {
+  switch (type) {
+    case JumpNone: return "JumpNone";
+    case JumpRescue: return "JumpRescue";
+    case JumpHome: return "JumpHome";
+    case JumpClinic: return "JumpClinic";
+    case JumpHomeAfterCure: return "JumpHomeAfterCure";
+    case JumpWelcome: return "JumpWelcome";
+    case JumpBookRoomCure: return "JumpBookRoomCure";
+    case JumpBookRoomRescue: return "JumpBookRoomRescue";
+    case JumpChoosePet: return "JumpChoosePet";
+    case JumpBookRoom: return "JumpBookRoom";
+  }
+  return "unknown JumpType";
+}
+
 GameManager* GameManager::sharedGameManager() {
   static GameManager* manager = engine::createAutoreleased<GameManager>();
   static bool retained = (manager->retain(), true);  // lives until the process ends

@@ -20,6 +20,9 @@ enum JumpType : int {
   JumpBookRoom = 13,
 };
 
+// The value's name as written here ("JumpClinic"), for log lines; "unknown JumpType" otherwise.
+const char* jumpTypeName(JumpType type);
+
 // The player's choices carried between scenes, and the persisted progress of each puppy.
 class GameManager : public engine::Ref {
  public:

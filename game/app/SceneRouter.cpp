@@ -7,6 +7,7 @@
 #include "game/app/SceneBuildLog.h"
 #include "game/app/TitleRoute.h"
 #include "game/clinic/Cure.h"
+#include "game/home/HomeRoute.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ void registerShippedDestinations(Registry& registry) {
   registry[Destination::Title] = [](int) { return createTitleScene(); };
   registry[Destination::ChoosePet] = [](int) { return createChoosePetScene(); };
   registry[Destination::Clinic] = [](int) { return Cure::scene(); };
+  registry[Destination::Home] = [](int room) { return createHomeScene(room); };
 }
 
 Registry& registry() {
@@ -33,9 +35,7 @@ Registry& registry() {
   return destinations;
 }
 
-}  // namespace
-
-Route SceneRouter::routeFor(JumpType type, int modelNo) {
+Route destinationFor(JumpType type, int modelNo) {
   switch (type) {
     case JumpRescue:
     case JumpBookRoomRescue:
@@ -60,6 +60,14 @@ Route SceneRouter::routeFor(JumpType type, int modelNo) {
   return {};
 }
 
+}  // namespace
+
+Route SceneRouter::routeFor(JumpType type, int modelNo) {
+  Route route = destinationFor(type, modelNo);
+  route.jump = type;
+  return route;
+}
+
 void SceneRouter::registerDestination(Destination destination, Factory factory) {
   if (factory)
     registry()[destination] = std::move(factory);
@@ -73,7 +81,7 @@ engine::Scene* SceneRouter::createScene(const Route& route) {
   if (route.destination == Destination::None) return nullptr;
   auto found = registry().find(route.destination);
   if (found == registry().end()) {
-    QZ_LOGW("SceneRouter", "no scene is built yet for destination %d", static_cast<int>(route.destination));
+    QZ_LOGW("QXUtils", "%s: %s %s", "createScene", "no scene is built yet for", jumpTypeName(route.jump));
     return nullptr;
   }
   return SceneBuildLog::measure([&] { return found->second(route.argument); });

@@ -14,11 +14,12 @@ enum class Destination { None, Title, ChoosePet, Clinic, Home, Rescue };
 enum class EffectSet { None, Rescue, Home, HomeAfterCure, Clinic };
 
 // Where one jump leads: the activity, its argument (the room type for Home, the model number for
-// Rescue, 0 otherwise) and the effects it needs.
+// Rescue, 0 otherwise), the effects it needs and the jump that asked for it.
 struct Route {
   Destination destination = Destination::None;
   int argument = 0;
   EffectSet effects = EffectSet::None;
+  JumpType jump = JumpNone;
 };
 
 // Turns a jump type into the next activity. Each activity's scene joins by registering the

@@ -1,5 +1,7 @@
 #include "game/app/Welcome.h"
 
+#include <algorithm>
+
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -28,6 +30,7 @@ constexpr int kTopTouchPriority = -128;
 constexpr int kParentsTouchPriority = -100;
 constexpr int kDialogZOrder = 500;
 constexpr float kDialogScale = 1.3f;
+constexpr float kDialogFitShare = 0.92f;  // of the visible area, at most, so the mask shows round it
 constexpr float kCornerMargin = 15;
 constexpr float kBottomMargin = 7;
 constexpr float kInfoLeftMargin = 20;
@@ -181,10 +184,19 @@ void Welcome::initInfoDialog() {
   for (const char* key : kDialogButtons)
     content->setSubSpriteOnClick(key, this, &Welcome::onInfoDialogClick, kTopTouchPriority, "", "");
   engine::Size window = engine::Director::getInstance()->getWinSize();
-  content->setScale(kDialogScale);
+  content->setScale(dialogScale(content->nodeInstance()->getContentSize()));
   content->setPosition({window.width * 0.5f, window.height * 0.5f});
   infoDialog_ = ZQModalDialog::create(content);
   if (infoDialog_) addChild(infoDialog_, kDialogZOrder);
+}
+
+// The dialog's own size, unless the screen shows less: a phone held upright shows only 480 points
+// of the width.
+float Welcome::dialogScale(engine::Size content) {
+  engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+  if (content.width <= 0 || content.height <= 0) return kDialogScale;
+  float fit = std::min(visible.width / content.width, visible.height / content.height) * kDialogFitShare;
+  return std::min(kDialogScale, fit);
 }
 
 void Welcome::hideBelow(QXSprite* item) {
@@ -339,7 +351,7 @@ void Welcome::onPlayButtonClick(engine::Node*, engine::Touch*) {
 void Welcome::onGotoNextScene() {
   engine::Scene* next = SceneBuildLog::measure(createChoosePetScene);
   if (!next) {
-    QZ_LOGE("Welcome", "the pet selection scene could not be built");
+    QZ_LOGE("QXUtils", "%s: %s", "onGotoNextScene", "the pet selection scene could not be built");
     return;
   }
   QXUtils::showScene(next, kNextSceneFadeSeconds);

@@ -74,6 +74,7 @@ class Welcome : public engine::Layer {
   void initParentsButton();
   void initInfoDialog();
   void hideBelow(QXSprite* item);
+  static float dialogScale(engine::Size content);
   QXSkeletonAnimation* addSkeleton(const char* key, const char* dataFile, const char* atlasFile, float scale,
                                    engine::Vec2 offset, const char* animation, bool loop);
 

@@ -230,8 +230,9 @@ void Cure::onScrollItemTouchEnded(engine::Node* node, QXMoveEvent* event) {
   if (sprite) sprite->restoreSavedZOrder();
 }
 
+// The list is fixed for the visit: indices stay valid while the treatments answer.
 void Cure::onScreenTouchAble(engine::Node* node, engine::Touch* touch) {
-  for (const auto& disease : std::vector<engine::RefPtr<PBase>>(diseases_)) disease->onScreenTouchAble(node, touch);
+  for (size_t i = 0; i < diseases_.size(); ++i) diseases_[i]->onScreenTouchAble(node, touch);
   if (popupMenu_ && popupMenu_->isOpened()) {
     popupMenu_->closeMenu(true, false);
     moveMoreGameItem();
@@ -239,12 +240,12 @@ void Cure::onScreenTouchAble(engine::Node* node, engine::Touch* touch) {
 }
 
 bool Cure::onScreenWillMoveTo(engine::Node* node, QXMoveEvent* event) {
-  for (const auto& disease : std::vector<engine::RefPtr<PBase>>(diseases_)) disease->onScreenWillMoveTo(node, event);
+  for (size_t i = 0; i < diseases_.size(); ++i) diseases_[i]->onScreenWillMoveTo(node, event);
   return false;
 }
 
 void Cure::onScreenTouchEnded(engine::Node* node, QXMoveEvent* event) {
-  for (const auto& disease : std::vector<engine::RefPtr<PBase>>(diseases_)) disease->onScreenTouchEnded(node, event);
+  for (size_t i = 0; i < diseases_.size(); ++i) diseases_[i]->onScreenTouchEnded(node, event);
 }
 
 void Cure::addTouchDelegate() { registerStandardDelegate(this); }

@@ -43,6 +43,7 @@ class Cure : public QXLayer {
   PetModel* getModel() const { return model_; }
   engine::RenderTexture* getRenderModel() const { return renderModel_; }
   ZQPopupMenu* getPopupMenu() const { return popupMenu_; }
+  ZQSnapshotLayer* getSnapshotLayer() const { return snapshot_; }
   const std::vector<engine::RefPtr<PBase>>& getAllDisease() const { return diseases_; }
   PBase* getCurrentDisease() const { return currentDisease_; }
   PBase* getActiveDisease() const { return activeDisease_; }

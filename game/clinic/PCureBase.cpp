@@ -86,7 +86,6 @@ void PCureBase::changeStateAfter(float seconds, CureState next) {
 }
 
 void PCureBase::state_ready() {
-  if (cure_ && cure_->getToolJson()) savedToolLayerPosition_ = cure_->getToolJson()->getPosition();
   initCheckTool();
   initCureTool();
   healthy_ = true;
@@ -103,7 +102,7 @@ void PCureBase::state_readyToDone() {
 }
 
 float PCureBase::cure_readyToStart() {
-  if (focusNode_) focusPoint_ = focusNode_->convertToWorldSpace(focusNode_->getAnchorPointInPoints());
+  if (focusNode_) focusPoint_ = worldPosition(focusNode_);
   engine::RefPtr<PCureBase> keep(this);
   runOnCure(engine::Sequence::create(
       engine::DelayTime::create(0.5f), engine::CallFunc::create([keep] {
@@ -153,18 +152,19 @@ void PCureBase::screenZoomOut() {
                                           engine::ScaleTo::create(kZoomSeconds, savedLayoutScale_)));
 }
 
+engine::Vec2 PCureBase::worldPosition(engine::Node* node) {
+  return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
 float PCureBase::GetDistance(engine::Node* a, engine::Node* b) {
   if (!a || !b) return INFINITY;
-  engine::Vec2 pa = a->getParent() ? a->getParent()->convertToWorldSpace(a->getPosition()) : a->getPosition();
-  engine::Vec2 pb = b->getParent() ? b->getParent()->convertToWorldSpace(b->getPosition()) : b->getPosition();
-  return (pa - pb).length();
+  return (worldPosition(a) - worldPosition(b)).length();
 }
 
 void PCureBase::SetNode1PositionDependOnNode2(engine::Node* a, engine::Node* b, engine::Vec2 offset) {
-  if (!a || !b || !a->getParent() || !b->getParent()) return;
+  if (!a || !b || !a->getParent()) return;
   // Taken in the world and mapped back: a's parent may be scaled.
-  engine::Vec2 world = b->getParent()->convertToWorldSpace(b->getPosition()) + offset;
-  a->setPosition(a->getParent()->convertToNodeSpace(world));
+  a->setPosition(a->getParent()->convertToNodeSpace(worldPosition(b) + offset));
 }
 
 engine::Vec2 PCureBase::bonePostion(const std::string& boneName) {

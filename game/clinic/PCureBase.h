@@ -78,6 +78,8 @@ class PCureBase : public PBase {
   void scheduleStep();
   void unScheduleStep();
   static float GetDistance(engine::Node* a, engine::Node* b);
+  // Where the node's position lies in the world.
+  static engine::Vec2 worldPosition(engine::Node* node);
   // Moves a so that its world position becomes b's plus the offset.
   static void SetNode1PositionDependOnNode2(engine::Node* a, engine::Node* b, engine::Vec2 offset);
   void updateBone(const std::string& bone, engine::Node* node) { updateSpriteWithBone(bone, node); }
@@ -103,5 +105,4 @@ class PCureBase : public PBase {
   CureState state_ = Invalid;
   bool stepping_ = false;
   float savedLayoutScale_ = 1;
-  engine::Vec2 savedToolLayerPosition_;
 };

@@ -85,5 +85,8 @@ void KQJoyStick::onEnter() {
 void KQJoyStick::onExit() {
   engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
   touching_ = false;
+  // The finger is gone with the touch: the knob comes back centred, not where the drag left it.
+  knob_->stopAllActions();
+  knob_->setPosition(centre());
   Sprite::onExit();
 }

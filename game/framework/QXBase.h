@@ -153,6 +153,7 @@ class QXBase {
   // --- hit area and bounds
   void setCustomizeTouchRect(engine::Rect rect, bool inNodeSpace);
   engine::Rect getCustomizeTouchRect() const { return customTouchRect_; }
+  bool hasCustomizeTouchRect() const { return customTouchRectOn_; }
   void cancelCustomizeTouchRect() { customTouchRectOn_ = false; }
   // Bounds for the dragged position; zero width and height = unbounded.
   void setCustomizeMoveAbleRect(engine::Rect rect) { movableRect_ = rect; }

@@ -1,18 +1,20 @@
 #include "game/framework/QXGraphics.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 
 namespace {
 
-constexpr const char* kTag = "QXGraphics";
+constexpr const char* kTag = "QXUtils";
 
 // Byte offset of the pixel, or -1 (logged) when there is no such pixel.
 long pixelOffset(const engine::Image* image, int x, int y) {
   if (!image || x < 0 || y < 0 || x >= image->width() || y >= image->height()) {
-    QZ_LOGE(kTag, "no pixel (%d, %d) in the image", x, y);
+    QZ_LOGE(kTag, "%s: %s", "QXGraphics::pixelOffset",
+            ("no pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") in the image").c_str());
     return -1;
   }
   return (static_cast<long>(y) * image->width() + x) * 4;

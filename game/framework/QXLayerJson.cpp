@@ -28,6 +28,7 @@ using zq::Json_getString;
 namespace {
 
 constexpr const char* kTag = "QXLayerJson";
+constexpr const char* kUtilsTag = "QXUtils";
 // Deeper nesting is no editor's work; it is cut off so no file can exhaust the stack.
 constexpr int kMaxDepth = 64;
 
@@ -47,6 +48,41 @@ JsonNodeType kindOf(Json* object) {
   for (const ClassName& entry : kClassNames)
     if (std::strcmp(entry.name, name) == 0) return entry.type;
   return JsonNodeNone;
+}
+
+bool isA(Json* value, int type) { return value && value->type == type; }
+
+// The node's "options" when they are an object; anything else counts as none.
+Json* optionsOf(Json* object) {
+  Json* options = Json_getItem(object, "options");
+  return isA(options, zq::Json_Object) ? options : nullptr;
+}
+
+// The first thing in a node's subtree that no editor writes, or null. Nesting past `maxDepth` is
+// left to the builder, which cuts it off.
+const char* nodeFault(Json* node, int depth, int maxDepth) {
+  Json* options = Json_getItem(node, "options");
+  if (options && !isA(options, zq::Json_Object)) return "a node's \"options\" is not an object";
+  Json* className = Json_getItem(node, "classname");
+  if (className && !isA(className, zq::Json_String)) return "a node's \"classname\" is not a string";
+  Json* children = Json_getItem(node, "children");
+  if (!children) return nullptr;
+  if (!isA(children, zq::Json_Array)) return "a node's \"children\" is not a list";
+  if (depth >= maxDepth) return nullptr;
+  for (Json* child = children->child; child; child = child->next) {
+    if (!isA(child, zq::Json_Object)) return "a child node is not an object";
+    if (const char* fault = nodeFault(child, depth + 1, maxDepth)) return fault;
+  }
+  return nullptr;
+}
+
+// What makes a parsed document no sound layout, or null when it is one.
+const char* layoutFault(Json* root, int maxDepth) {
+  if (!isA(root, zq::Json_Object)) return "the document is not an object";
+  Json* tree = Json_getItem(root, "widgetTree");
+  if (!tree) return "it has no \"widgetTree\"";
+  if (!isA(tree, zq::Json_Object)) return "its \"widgetTree\" is not an object";
+  return nodeFault(tree, 0, maxDepth);
 }
 
 bool isScrollKind(JsonNodeType kind) {
@@ -143,10 +179,13 @@ bool QXLayerJson::initFromJsonFile(const std::string& file) {
     return true;
   }
 
+  // What is sound is still built: a broken node is skipped like an unknown one.
+  if (const char* fault = layoutFault(root, kMaxDepth))
+    QZ_LOGW(kUtilsTag, "initFromJsonFile: layout %s is not a sound layout: %s", file.c_str(), fault);
   loadSpriteSheets(root);
   std::map<std::string, engine::RefPtr<QXSkeletonAnimation>> skeletons;
   loadingSkeletons_ = &skeletons;
-  if (Json* tree = Json_getItem(root, "widgetTree")) readJsonNode(tree, this, 0);
+  if (Json* tree = Json_getItem(root, "widgetTree"); isA(tree, zq::Json_Object)) readJsonNode(tree, this, 0);
   loadingSkeletons_ = nullptr;
   readAnimations(Json_getItem(root, "animation"));
 
@@ -212,6 +251,7 @@ engine::Node* QXLayerJson::readJsonNode(Json* object, Node* node, int depth) {
   node = readJsonNodeOptions(object, node);
   if (!node) return nullptr;
   Json* children = Json_getItem(object, "children");
+  if (!isA(children, zq::Json_Array)) children = nullptr;
   if (children && children->child && depth >= kMaxDepth) {
     QZ_LOGW(kTag, "layout %s nests deeper than %d levels; the deeper nodes are left out", jsonFile_.c_str(),
             kMaxDepth);
@@ -256,7 +296,7 @@ void QXLayerJson::alignListItems(QXScrollLayer* list, Node* firstItem) {
 
 engine::Node* QXLayerJson::readJsonNodeOptions(Json* object, Node* node) {
   JsonNodeType kind = kindOf(object);
-  Json* options = Json_getItem(object, "options");
+  Json* options = optionsOf(object);
   bool flipX = Json_getBool(options, "flipX", false);
   bool flipY = Json_getBool(options, "flipY", false);
   bool ignoreSize = Json_getBool(options, "ignoreSize", true);

@@ -17,7 +17,8 @@ bool QXLayerPList::initFromPListFile(const std::string& file, bool lazy) {
   clearAll();
   engine::PListValue root = engine::PropertyList::readFile(file);
   if (!root.isDict()) {
-    if (!root.isNull()) QZ_LOGE("QXLayerPList", "%s: not a dictionary", file.c_str());
+    if (!root.isNull()) QZ_LOGE("QXUtils", "%s: %s", "QXLayerPList::initFromPListFile",
+                                (file + " is not a dictionary").c_str());
     clearAll();
     return false;
   }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kTag = "QXNamedTextures";
+constexpr const char* kTag = "QXUtils";
 
 // Locked because the skeleton preloader reads atlases, and so this registry, on its worker.
 struct Registry {
@@ -64,7 +64,7 @@ engine::Ref* namedOrCachedPageTexture(engine::AtlasPage& page) {
 engine::RefPtr<engine::Atlas> loadAtlasWithNamedTextures(const std::string& atlasFile) {
   std::string fullPath = engine::FileUtils::instance().fullPathForFilename(atlasFile);
   if (fullPath.empty()) {
-    QZ_LOGE(kTag, "atlas file not found: %s", atlasFile.c_str());
+    QZ_LOGE(kTag, "%s: %s", "loadAtlasWithNamedTextures", ("atlas file not found: " + atlasFile).c_str());
     return nullptr;
   }
   return engine::Atlas::loadFile(fullPath, namedOrCachedPageTexture);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/PropertyList.h"
@@ -14,7 +15,7 @@ using engine::PListValue;
 
 namespace {
 
-constexpr const char* kTag = "QXNodePList";
+constexpr const char* kTag = "QXUtils";
 
 // The value under the key when it says something (present and not empty), else null.
 const PListValue* given(const PListValue& dict, const char* key) {
@@ -53,7 +54,8 @@ std::vector<size_t> slotsOf(const PListValue& dict, const char* what) {
     if (slots[i] != count || claim(i, static_cast<double>(i))) continue;
     claim(i, static_cast<double>(std::find(taken.begin(), taken.end(), false) - taken.begin()));
   }
-  if (faulty) QZ_LOGW(kTag, "%s: an \"index\" is out of range or repeated; slots given in order", what);
+  if (faulty) QZ_LOGW(kTag, "%s: %s", "QXNodePList::slotsOf",
+                      (std::string(what) + ": an \"index\" is out of range or repeated; slots given in order").c_str());
   return slots;
 }
 

@@ -9,7 +9,7 @@ QXScrollItem* QXScrollItem::create(QXBase* content, float width, float height) {
 
 bool QXScrollItem::init(QXBase* content, float width, float height) {
   if (!content) {
-    QZ_LOGE("QXScrollItem", "a scroll item needs content");
+    QZ_LOGE("QXUtils", "%s: %s", "QXScrollItem::init", "a scroll item needs content");
     return false;
   }
   content_ = content;

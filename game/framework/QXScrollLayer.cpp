@@ -17,7 +17,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kTag = "QXScrollLayer";
+constexpr const char* kTag = "QXUtils";
 constexpr const char* kResumeKey = "QXScrollLayer.resume";
 constexpr int kScrollActionTag = 0x5C2011;  // the strip's own motion; a new one replaces it
 
@@ -112,7 +112,7 @@ void QXScrollLayer::initWithItems(const std::vector<QXScrollItem*>& items, Rect 
   contentHeight_ = horizontal ? scrollRect.size.height : 0;
   for (QXScrollItem* item : items) {
     if (!item) {
-      QZ_LOGE(kTag, "initWithItems: null item skipped");
+      QZ_LOGE(kTag, "%s: %s", "initWithItems", "null item skipped");
       continue;
     }
     Node* node = item->getContentNode();
@@ -471,7 +471,7 @@ void QXScrollLayer::showScrollButton(const std::string& leftFile, const std::str
                                      float rightX, float rightY, engine::Ref* target, QXTouchHandler handler) {
   Node* holder = parent ? parent : getParent();
   if (!holder) {
-    QZ_LOGE(kTag, "showScrollButton: no parent to hold the buttons");
+    QZ_LOGE(kTag, "%s: %s", "showScrollButton", "no parent to hold the buttons");
     return;
   }
   removeScrollButton();

@@ -320,26 +320,20 @@ void QXSkeletonAnimation::setColor2(engine::Color3B color) {
   setColor(color);
 }
 
-void QXSkeletonAnimation::stopActionsAndTimers() {
-  stopAllActions();
-  unscheduleAllSelectors();
-  if (isRunning()) scheduleUpdate();  // the skeleton itself keeps moving
-}
-
 void QXSkeletonAnimation::runActionFadeIn(float seconds, float delay, bool show, int, bool stopFirst) {
-  if (stopFirst) stopActionsAndTimers();
+  if (stopFirst) cleanup();  // the skeleton itself keeps moving
   if (show) runSteps(this, delay, {engine::Show::create(), engine::FadeIn::create(seconds)});
   else runSteps(this, delay, {engine::FadeIn::create(seconds)});
 }
 
 void QXSkeletonAnimation::runActionFadeOut(float seconds, float delay, bool hide, int, bool stopFirst) {
-  if (stopFirst) stopActionsAndTimers();
+  if (stopFirst) cleanup();  // the skeleton itself keeps moving
   if (hide) runSteps(this, delay, {engine::FadeOut::create(seconds), engine::Hide::create()});
   else runSteps(this, delay, {engine::FadeOut::create(seconds)});
 }
 
 void QXSkeletonAnimation::runActionFadeTo(float seconds, uint8_t opacity, float delay, bool stopFirst) {
-  if (stopFirst) stopActionsAndTimers();
+  if (stopFirst) cleanup();  // the skeleton itself keeps moving
   runSteps(this, delay, {engine::FadeTo::create(seconds, opacity)});
 }
 
@@ -375,6 +369,12 @@ QXSkeletonAnimation* QXSkeletonAnimation::cloneWithSkeletonData(bool copy, bool 
 
 void QXSkeletonAnimation::addTouchDelegate() {
   if (clickAble || moveAble) registerTargetedDelegate(this);
+}
+
+bool QXSkeletonAnimation::containsTouchLocation(engine::Touch* touch) {
+  if (hasCustomizeTouchRect()) return QXBase::containsTouchLocation(touch);
+  const Vec2 point = getParent() ? getParent()->convertTouchToNodeSpace(touch) : touch->getLocation();
+  return getSkeletonBoundingBox().containsPoint(point);
 }
 
 void QXSkeletonAnimation::onEnter() {

@@ -119,6 +119,9 @@ class QXSkeletonAnimation : public engine::SkeletonNode, public QXBase, public e
   // --- QXBase
   engine::Node* nodeInstance() override { return this; }
   void addTouchDelegate() override;
+  // Inside the custom touch rectangle when one is set, else inside the skeleton's bounding box
+  // in the parent's space (tight around the pose however the node is turned).
+  bool containsTouchLocation(engine::Touch* touch) override;
   bool onTouchBegan(engine::Touch* touch) override { return touchBegan(touch); }
   void onTouchMoved(engine::Touch* touch) override { touchMoved(touch); }
   void onTouchEnded(engine::Touch* touch) override { touchEnded(touch); }
@@ -129,8 +132,7 @@ class QXSkeletonAnimation : public engine::SkeletonNode, public QXBase, public e
   void loadSpriteTextureAddSuffix(const std::string&, const std::string&, bool) override {}
   void loadSpriteTextureRemoveSuffix(const std::string&, bool) override {}
   void setOpacity2(uint8_t) override {}
-  // The skeleton's bounds in the parent's space, in the world, and back in the node's space
-  // (QXBase's touch test uses the last when no custom touch rectangle is set).
+  // The skeleton's bounds in the parent's space, in the world, and back in the node's space.
   engine::Size getContentScaleSize() override;
   engine::Rect getContentRectInWorld() override;
   engine::Rect getContentRectNotTransform() override;
@@ -166,7 +168,6 @@ class QXSkeletonAnimation : public engine::SkeletonNode, public QXBase, public e
   };
 
   void copyLookTo(QXSkeletonAnimation* copy, bool withCallbacks);
-  void stopActionsAndTimers();
   engine::Vec2 skeletonPosition(const engine::Bone& bone);
   const engine::RegionAttachment* regionOf(const engine::Slot* slot, const char* what);
   engine::Slot* slotNamed(const std::string& name);

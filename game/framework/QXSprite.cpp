@@ -10,11 +10,11 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kTag = "QXSprite";
+constexpr const char* kTag = "QXUtils";
 
 engine::SpriteFrame* frameNamed(const std::string& name) {
   engine::SpriteFrame* frame = engine::SpriteFrameCache::instance().spriteFrameByName(name);
-  if (!frame) QZ_LOGE(kTag, "sprite frame not found: %s", name.c_str());
+  if (!frame) QZ_LOGE(kTag, "%s: %s", "QXSprite::frameNamed", ("sprite frame not found: " + name).c_str());
   return frame;
 }
 

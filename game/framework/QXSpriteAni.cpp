@@ -7,7 +7,7 @@
 #include "game/framework/QXUtils.h"
 
 namespace {
-constexpr const char* kTag = "QXSpriteAni";
+constexpr const char* kTag = "QXUtils";
 }
 
 QXSpriteAni* QXSpriteAni::create(const std::string& file) {
@@ -35,7 +35,7 @@ void QXSpriteAni::initAni(const std::string& prefix, int count, float delay, uns
 void QXSpriteAni::playAni(bool forever, bool restore, bool reverse) {
   stopAni(restore);
   if (!animation_ || animation_->getFrames().empty() || animation_->getDuration() <= 0) {
-    QZ_LOGE(kTag, "no frames to play on %s", getSpriteFileName().c_str());
+    QZ_LOGE(kTag, "%s: %s", "QXSpriteAni::playAni", ("no frames to play on " + getSpriteFileName()).c_str());
     return;
   }
   engine::Animate* once = engine::Animate::create(animation_);

@@ -18,7 +18,8 @@ bool QXSpritePList::initFromPListFile(const std::string& file, bool lazy) {
   engine::PListValue root = engine::PropertyList::readFile(file);
   if (!root.isDict() || !loadSpriteFromDict(this, root, lazy)) {
     // A missing, broken or unloadable file has been logged by whoever read it.
-    if (!root.isNull() && !root.isDict()) QZ_LOGE("QXSpritePList", "%s: not a dictionary", file.c_str());
+    if (!root.isNull() && !root.isDict()) QZ_LOGE("QXUtils", "%s: %s", "QXSpritePList::initFromPListFile",
+                                                   (file + " is not a dictionary").c_str());
     clearAll();
     return false;
   }

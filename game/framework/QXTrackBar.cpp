@@ -4,7 +4,7 @@
 #include "game/framework/QXSprite.h"
 
 namespace {
-constexpr const char* kTag = "QXTrackBar";
+constexpr const char* kTag = "QXUtils";
 }
 
 QXTrackBar* QXTrackBar::create() { return engine::createAutoreleased<QXTrackBar>(); }
@@ -38,7 +38,8 @@ void QXTrackBar::recreateSprites() {
   if (count_ < 1 || dotFile_.empty()) return;
   marker_ = QXSprite::create(markerFile_);
   if (!marker_) {
-    QZ_LOGE(kTag, "no selected marker picture %s: no dots", markerFile_.c_str());
+    QZ_LOGE(kTag, "%s: %s", "QXTrackBar::recreateSprites",
+            ("no selected marker picture " + markerFile_ + ": no dots").c_str());
     return;
   }
   marker_->setScale(scale_);

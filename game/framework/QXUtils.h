@@ -85,6 +85,8 @@ class QXUtils {
   static float getBackgroundMusicVolume();
   static bool getIsEffectMute();
   static void setIsEffectMute(bool mute);
+  // The music switch: both switches at once, in one settings write, so they never disagree on disk.
+  static void setIsMusicAndEffectMute(bool mute);
   static void addEffect(const std::string& key, const std::string& file);
   static void addEffect(const std::string& file);
   static void addEffectOnce(const std::string& file);
@@ -192,13 +194,18 @@ class QXUtils {
  private:
   friend class QXUtilsTimer;
   static void deliverPendingCallback();
+  // False once there is no receiver left to watch.
+  static bool keepWatchingReceiver();
 };
 
-// Hands host callbacks to the game thread: it runs once a frame while a receiver waits.
+// Hands host callbacks to the game thread: it runs once a frame while a receiver waits. It also
+// watches a receiver that is a node, to let it go once it leaves the scene.
 class QXUtilsTimer : public engine::Ref {
  public:
   bool init() { return true; }
   void start();
   void stop();
   void onTimer(float dt);
+  void watch();
+  void stopWatching();
 };

@@ -15,10 +15,32 @@ bool readSwitch(int& cache, const char* key) {
   return cache == 1;
 }
 
-void writeSwitch(int& cache, const char* key, bool on) {
+// Unflushed: each caller writes the file once for everything it changed.
+void storeSwitch(int& cache, const char* key, bool on) {
   cache = on ? 1 : 0;
   engine::Settings::instance().setInt(key, cache);
-  engine::Settings::instance().flush();
+}
+
+// Each applies a switch to its cache, its key and the audio; false when it was already so.
+bool storeMusicMute(bool mute) {
+  qxutils::Music& m = state().music;
+  if (QXUtils::getIsBGMusicMute() == mute) return false;
+  storeSwitch(m.muteCache, "isBGMusicMute", mute);
+  if (!m.playing) return true;
+  if (mute) {
+    audio().setMusicVolume(0);
+    m.changed = false;
+  } else {
+    audio().setMusicVolume(m.volume);
+  }
+  return true;
+}
+
+bool storeEffectMute(bool mute) {
+  if (QXUtils::getIsEffectMute() == mute) return false;
+  storeSwitch(state().music.effectMuteCache, "isEffectMute", mute);
+  audio().setEffectsVolume(mute ? 0.0f : 1.0f);
+  return true;
 }
 
 // The registry key of a file: its name without folder and extension.
@@ -28,6 +50,13 @@ std::string effectKey(const std::string& file) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+// Every start sets the volume the switch asks for: an unmute while nothing played would
+// otherwise leave the next track at volume 0.
+void startTrack(const std::string& file) {
+  audio().setMusicVolume(QXUtils::getIsBGMusicMute() ? 0 : state().music.volume);
+  audio().playMusic(file, true);
+}
+
 }  // namespace
 
 void QXUtils::playBackgroundMusic(const std::string& file) {
@@ -35,8 +64,7 @@ void QXUtils::playBackgroundMusic(const std::string& file) {
   m.current = file;
   m.changed = true;
   m.playing = true;
-  if (getIsBGMusicMute()) audio().setMusicVolume(0);
-  audio().playMusic(file, true);
+  startTrack(file);
 }
 
 void QXUtils::stopBackgroundMusic() {
@@ -55,7 +83,7 @@ void QXUtils::pauseMusic() {
 
 void QXUtils::resumeMusic() {
   qxutils::Music& m = state().music;
-  if (!getIsBGMusicMute() && m.playing) audio().playMusic(m.current, true);
+  if (!getIsBGMusicMute() && m.playing) startTrack(m.current);
 }
 
 void QXUtils::pauseBackgroundMusic() { audio().pauseMusic(); }
@@ -64,16 +92,7 @@ void QXUtils::resumeBackgroundMusic() { audio().resumeMusic(); }
 bool QXUtils::getIsBGMusicMute() { return readSwitch(state().music.muteCache, "isBGMusicMute"); }
 
 void QXUtils::setIsBGMusicMute(bool mute) {
-  qxutils::Music& m = state().music;
-  if (getIsBGMusicMute() == mute) return;
-  writeSwitch(m.muteCache, "isBGMusicMute", mute);
-  if (!m.playing) return;
-  if (mute) {
-    audio().setMusicVolume(0);
-    m.changed = false;
-  } else {
-    audio().setMusicVolume(m.volume);
-  }
+  if (storeMusicMute(mute)) engine::Settings::instance().flush();
 }
 
 void QXUtils::setBackgroundMusicVolume(float volume) {
@@ -86,9 +105,13 @@ float QXUtils::getBackgroundMusicVolume() { return state().music.volume; }
 bool QXUtils::getIsEffectMute() { return readSwitch(state().music.effectMuteCache, "isEffectMute"); }
 
 void QXUtils::setIsEffectMute(bool mute) {
-  if (getIsEffectMute() == mute) return;
-  writeSwitch(state().music.effectMuteCache, "isEffectMute", mute);
-  audio().setEffectsVolume(mute ? 0.0f : 1.0f);
+  if (storeEffectMute(mute)) engine::Settings::instance().flush();
+}
+
+void QXUtils::setIsMusicAndEffectMute(bool mute) {
+  bool musicChanged = storeMusicMute(mute);
+  bool effectsChanged = storeEffectMute(mute);
+  if (musicChanged || effectsChanged) engine::Settings::instance().flush();
 }
 
 void QXUtils::addEffect(const std::string& key, const std::string& file) {

@@ -4,10 +4,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/core/RefString.h"
+#include "engine/core/Scheduler.h"
 #include "engine/render/TextureCache.h"
 #include "game/framework/HostBridge.h"
-#include "engine/core/RefString.h"
 #include "game/framework/QXUtilsState.h"
 
 using qxutils::kTag;
@@ -32,6 +34,32 @@ std::string decimal(float value) {
   return buffer;
 }
 
+// Made on first use and kept.
+QXUtilsTimer* timer() {
+  qxutils::State& s = state();
+  if (!s.timer) s.timer = engine::createAutoreleased<QXUtilsTimer>();
+  return s.timer.get();
+}
+
+// True for a node receiver that was in the running scene and is no longer. Under the slot's lock.
+bool receiverLeft(qxutils::HostCallbackSlot& slot) {
+  auto* node = dynamic_cast<engine::Node*>(slot.target.get());
+  if (!node) return false;
+  if (node->isRunning()) slot.targetEntered = true;
+  return slot.targetEntered && !node->isRunning();
+}
+
+// Under the slot's lock. The last reference goes at the end of the frame, outside the lock, so
+// whatever the receiver's destructor does cannot deadlock on the slot.
+void forgetReceiver(qxutils::HostCallbackSlot& slot) {
+  slot.target->retain();
+  slot.target->autorelease();
+  slot.target.reset();
+  slot.selector = nullptr;
+  slot.pending = false;
+  slot.value.clear();
+}
+
 }  // namespace
 
 void QXUtils::callaction_void(int action, const std::string& arg) {
@@ -45,8 +73,11 @@ void QXUtils::callaction_void_callback(int action, int tag, const std::string& a
   {
     qxutils::HostCallbackSlot& slot = state().callback;
     std::lock_guard<std::mutex> lock(slot.mutex);
+    auto* node = dynamic_cast<engine::Node*>(target);
     slot.target = target;
+    slot.targetEntered = node && node->isRunning();
     slot.selector = target ? selector : nullptr;
+    if (node) timer()->watch();
   }
   HostBridge::instance().callVoidCallback(action, tag, arg);
 }
@@ -93,11 +124,7 @@ void QXUtils::onHostCallback(int tag, const std::string& value, int action) {
     slot.value = value;
     slot.pending = true;
   }
-  director->runOnMainThread([] {
-    qxutils::State& s = state();
-    if (!s.timer) s.timer = engine::createAutoreleased<QXUtilsTimer>();
-    s.timer->start();
-  });
+  director->runOnMainThread([] { timer()->start(); });
 }
 
 void QXUtils::deliverPendingCallback() {
@@ -109,6 +136,10 @@ void QXUtils::deliverPendingCallback() {
   {
     std::lock_guard<std::mutex> lock(slot.mutex);
     if (!slot.pending) return;
+    if (receiverLeft(slot)) {
+      forgetReceiver(slot);
+      return;
+    }
     slot.pending = false;
     target = slot.target;
     selector = slot.selector;
@@ -117,6 +148,15 @@ void QXUtils::deliverPendingCallback() {
     slot.value.clear();
   }
   if (target && selector) (target.get()->*selector)(tag, value);
+}
+
+bool QXUtils::keepWatchingReceiver() {
+  qxutils::HostCallbackSlot& slot = state().callback;
+  std::lock_guard<std::mutex> lock(slot.mutex);
+  if (!dynamic_cast<engine::Node*>(slot.target.get())) return false;
+  if (!receiverLeft(slot)) return true;
+  forgetReceiver(slot);
+  return false;
 }
 
 void QXUtilsTimer::start() {
@@ -129,6 +169,14 @@ void QXUtilsTimer::onTimer(float) {
   stop();
   QXUtils::deliverPendingCallback();
 }
+
+void QXUtilsTimer::watch() {
+  engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+  if (scheduler->isScheduled(this, "watch")) return;
+  scheduler->schedule([this](float) { if (!QXUtils::keepWatchingReceiver()) stopWatching(); }, this, "watch", 0);
+}
+
+void QXUtilsTimer::stopWatching() { engine::Director::getInstance()->getScheduler()->unschedule(this, "watch"); }
 
 // --- the numbered actions
 

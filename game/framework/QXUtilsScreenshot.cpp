@@ -72,7 +72,7 @@ engine::Texture2D* QXUtils::captureScreen(engine::Node* node, engine::Rect rect,
   node->setScaleX(scaleX);
   node->setScaleY(scaleY);
   releaseLastScreenShot();
-  if (!image) QZ_LOGD(kTag, "%s: %s", "captureScreen", "no picture could be made");
+  if (!image) QZ_LOGE(kTag, "%s: %s", "captureScreen", "no picture could be made");
   return cacheScreenshot(image);
 }
 
@@ -133,7 +133,7 @@ void QXUtils::saveLastScreenShotToSystemAlbum(const std::string& name, bool jpeg
   std::string folder = callaction_retstr(5, name);
   std::string path = folder + "/" + name + getSystemYMDHMS() + (jpeg ? ".jpg" : ".png");
   if (!saveLastScreenShot(path, jpeg, unblend)) {
-    QZ_LOGD(kTag, "%s: %s", "saveLastScreenShotToSystemAlbum", "nothing saved");
+    QZ_LOGE(kTag, "%s: %s", "saveLastScreenShotToSystemAlbum", "nothing saved");
     return;
   }
   callaction_void(17, path);
@@ -178,7 +178,7 @@ std::vector<std::vector<engine::RefPtr<engine::FiniteTimeAction>>> QXUtils::read
   const engine::PListValue* points = root.isDict() ? root.find("points") : nullptr;
   const engine::PListValue* lists = root.isDict() ? root.find("curves") : nullptr;
   if (!points || !lists) {
-    QZ_LOGD(kTag, "%s: %s", "readBezierActionPlist", file.c_str());
+    QZ_LOGE(kTag, "%s: %s", "readBezierActionPlist", ("no \"points\" and \"curves\" in " + file).c_str());
     return curves;
   }
   std::vector<CurvePoint> table;

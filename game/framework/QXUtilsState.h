@@ -28,7 +28,10 @@ struct Music {
 // thread, so every field is read and written under the mutex.
 struct HostCallbackSlot {
   std::mutex mutex;
-  engine::RefPtr<engine::Ref> target;  // retained so a scene replaced meanwhile stays valid
+  // Retained while it waits; a node is let go once it has left the running scene, so a scene
+  // the child has left is neither kept alive nor called back.
+  engine::RefPtr<engine::Ref> target;
+  bool targetEntered = false;  // the node has been seen in the running scene
   QXHostSelector selector = nullptr;
   int tag = 0;
   int action = 0;

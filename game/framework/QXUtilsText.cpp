@@ -33,7 +33,10 @@ void QXUtils::resetForTesting() {
     s.callback.pending = false;
     s.callback.value.clear();
   }
-  if (s.timer) s.timer->stop();
+  if (s.timer) {
+    s.timer->stop();
+    s.timer->stopWatching();
+  }
   s.music = qxutils::Music{};
   s.lastClick = 0;
   s.deviceType.clear();

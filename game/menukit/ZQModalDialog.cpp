@@ -21,6 +21,8 @@ ZQModalDialog* ZQModalDialog::create(QXBase* content) {
   return engine::createAutoreleased<ZQModalDialog>(content);
 }
 
+ZQModalDialog::~ZQModalDialog() { engine::Director::getInstance()->getTouchDispatcher()->closeScope(this); }
+
 bool ZQModalDialog::init(QXBase* content) {
   if (!content || !QXLayer::init()) return false;
   setVisible(false);
@@ -51,6 +53,29 @@ bool ZQModalDialog::containsTouchLocation(engine::Touch* touch) {
   bool contentTakesIt = content_->isEnabled() && QXUtils::isVisibleInParent(contentNode_) &&
                         content_->containsTouchLocation(touch);
   return !contentTakesIt;
+}
+
+// --- the touch fence
+
+void ZQModalDialog::setVisible(bool visible) {
+  QXLayer::setVisible(visible);
+  updateTouchScope();
+}
+
+void ZQModalDialog::onEnter() {
+  QXLayer::onEnter();
+  updateTouchScope();
+}
+
+void ZQModalDialog::onExit() {
+  QXLayer::onExit();
+  updateTouchScope();
+}
+
+void ZQModalDialog::updateTouchScope() {
+  engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+  if (isVisible() && isRunning()) touches->openScope(this);
+  else touches->closeScope(this);
 }
 
 // --- showing and closing

@@ -14,8 +14,9 @@ enum ZQModalDialogAnimationType {
 
 // Shows any framework node as a modal dialog: a dark mask over the whole window, the content
 // popping or zooming in, every touch outside the content taken by the dialog (and reported as a
-// click outside), and the reverse on close.
-class ZQModalDialog : public QXLayer {
+// click outside), and the reverse on close. From showing until hidden again it fences every new
+// touch in: only the dialog and the nodes inside it are asked, whatever their priorities.
+class ZQModalDialog : public QXLayer, public engine::TouchScope {
  public:
   static constexpr int kTouchPriority = -99999;
   static constexpr int kContentTouchPriority = -127;
@@ -23,6 +24,7 @@ class ZQModalDialog : public QXLayer {
 
   // Null without content.
   static ZQModalDialog* create(QXBase* content);
+  ~ZQModalDialog() override;
 
   virtual void doShowAnimation(int type);
   virtual void doCloseAnimation(int type);
@@ -46,7 +48,21 @@ class ZQModalDialog : public QXLayer {
   // The whole window, except where the showing content would take the touch itself.
   bool containsTouchLocation(engine::Touch* touch) override;
 
+  void setVisible(bool visible) override;
+  void onEnter() override;
+  void onExit() override;
+  bool admits(const engine::TargetedTouchDelegate* delegate) const override { return holds(delegate); }
+  bool admits(const engine::StandardTouchDelegate* delegate) const override { return holds(delegate); }
+
  private:
+  // Open while the dialog is visible in the running scene.
+  void updateTouchScope();
+  template <typename Delegate>
+  bool holds(const Delegate* delegate) const {
+    for (auto* node = dynamic_cast<const engine::Node*>(delegate); node; node = node->getParent())
+      if (node == this) return true;
+    return false;
+  }
   void coverWindowWithMask();
   void startMaskFade(float perSecond);
   void onMaskFade(float dt);

@@ -61,8 +61,10 @@ engine::MenuItemImage* ZQToolbar::addMenuItem(const std::string& normalFile, con
 QXSprite* ZQToolbar::addSpriteMenuItem(const std::string& file, float x, float y, int tag, float scale,
                                        const std::string& selectedSuffix, const std::string& selectedSuffix2,
                                        int zOrder, int touchPriority) {
+  // Without its picture (the cache has logged it) the item is an empty sprite: an invisible
+  // back-key item and the music switch, which loads its own pictures, still work.
   QXSprite* sprite = QXSprite::create(file);
-  if (!sprite) return nullptr;
+  if (!sprite) sprite = QXSprite::create();
   sprite->setPosition(x, y);
   sprite->setScale(scale);
   sprite->setTag(tag);
@@ -88,8 +90,7 @@ void ZQToolbar::onMenuClick(engine::Node* item) {
   engine::RefPtr<engine::Node> keep(item);  // the owner may remove the item
   if (item->getTag() == kZQMusicItemTag) {
     bool mute = !QXUtils::getIsBGMusicMute();
-    QXUtils::setIsBGMusicMute(mute);
-    QXUtils::setIsEffectMute(mute);
+    QXUtils::setIsMusicAndEffectMute(mute);
     musicButtonStatus();
   }
   notifyOwner(item);

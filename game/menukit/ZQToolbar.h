@@ -50,8 +50,8 @@ class ZQToolbar : public QXLayer {
     return createMenuItem(normalFile, selectedFile, x, y, tag, scale, disabledFile,
                           [target, selector](engine::Ref* sender) { (target->*selector)(sender); });
   }
-  // A touchable sprite on the toolbar itself, swallowing at `touchPriority`; null when the
-  // picture cannot be loaded.
+  // A touchable sprite on the toolbar itself, swallowing at `touchPriority`. Without its picture
+  // it is an empty sprite that still takes the keys and can load a picture later.
   QXSprite* addSpriteMenuItem(const std::string& file, float x, float y, int tag, float scale = 1,
                               const std::string& selectedSuffix = "", const std::string& selectedSuffix2 = "",
                               int zOrder = 0, int touchPriority = -128);

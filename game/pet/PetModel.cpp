@@ -139,9 +139,13 @@ engine::RefPtr<QXLayer> PetModel::makeFollowerLayer(Slot* slot, float* initialRo
 
 void PetModel::initEye() {
   eyes_.clear();
+  const std::vector<Bone>& bones = skeleton_->getSkeleton().getBones();
   for (const char* name : {"eyez", "eyey"})
-    if (Bone* bone = skeleton_->findBone(name))
-      eyes_.push_back({bone, skeleton_->getBoneWorldPosition(bone), {bone->x, bone->y}});
+    if (Bone* bone = skeleton_->findBone(name)) {
+      const int parent = bone->data->parent;
+      eyes_.push_back({bone, parent >= 0 ? &bones[static_cast<size_t>(parent)] : nullptr,
+                       skeleton_->getBoneWorldPosition(bone), {bone->x, bone->y}});
+    }
 }
 
 void PetModel::initDirt() {
@@ -185,7 +189,7 @@ void PetModel::showModelTopLayer(bool show) {
 
 void PetModel::update(float) {
   const Vec2 base = skeleton_->getPosition() + (rootBone_ ? Vec2{rootBone_->x, rootBone_->y} : Vec2{});
-  // Bones turn counter-clockwise, nodes clockwise; the body layer keeps the bone's sign.
+  // Bones turn counter-clockwise, nodes clockwise.
   if (headSlot_) {
     const Bone& head = *headSlot_->bone;
     headLayer_->setRotation(-(head.rotation - initialHeadRotation_));
@@ -195,7 +199,7 @@ void PetModel::update(float) {
   }
   if (bodySlot_) {
     const Bone& body = *bodySlot_->bone;
-    bodyLayer_->setRotation(body.rotation - initialBodyRotation_);
+    bodyLayer_->setRotation(-(body.rotation - initialBodyRotation_));
     bodyLayer_->setPosition(base + Vec2{body.worldX, body.worldY});
     bodyLayer_->setScaleX(body.scaleX);
     bodyLayer_->setScaleY(body.scaleY);
@@ -205,13 +209,19 @@ void PetModel::update(float) {
     dirt.sprite->setPosition(skeleton_->getPosition() + Vec2{dirt.bone->worldX, dirt.bone->worldY});
     dirt.sprite->setScaleX(dirt.bone->getWorldScaleX());
     dirt.sprite->setScaleY(dirt.bone->getWorldScaleY());
-    dirt.sprite->setRotation(dirt.bone->getWorldRotationX());
+    dirt.sprite->setRotation(-dirt.bone->getWorldRotationX());
   }
 }
 
 void PetModel::onEnterTransitionDidFinish() {
   QXLayerJson::onEnterTransitionDidFinish();
+  followingBones_ = true;
   scheduleUpdate();
+}
+
+void PetModel::cleanup() {
+  QXLayerJson::cleanup();
+  if (followingBones_ && isRunning()) scheduleUpdate();
 }
 
 // --- eyes
@@ -225,9 +235,11 @@ void PetModel::eyeLookAt(Vec2 p) {
     // A point right on the eye's centre gives no direction: the eye rests.
     const float k = d > 0 ? std::min(d, kEyeFullReachAt) / kEyeFullReachAt * kEyeReach / d : 0;
     const float dx = dx0 * k, dy = dy0 * k;
-    const float a = eye.bone->rotation * kDegreesToRadians;
+    // The eye's x and y lie on its parent's axes: turn the step back by the parent's world turn,
+    // so that the eye moves towards the point however the head is turned.
+    const float a = (eye.parent ? eye.parent->getWorldRotationX() : 0) * kDegreesToRadians;
     eye.bone->x = eye.rest.x + dx * std::cos(a) + dy * std::sin(a);
-    eye.bone->y = eye.rest.y + dx * std::sin(a) + dy * std::cos(a);
+    eye.bone->y = eye.rest.y - dx * std::sin(a) + dy * std::cos(a);
   }
 }
 

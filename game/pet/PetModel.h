@@ -91,6 +91,9 @@ class PetModel : public QXLayerJson {
 
   void update(float dt) override;
   void onEnterTransitionDidFinish() override;
+  // The layers and dirt keep following the (still animating) skeleton through a clean-up, such
+  // as a fade of the model that stops everything first.
+  void cleanup() override;
 
   // --- switches and listeners the scenes set directly
   bool modelMoveAble = false;  // a drag that starts on the puppy moves the whole model
@@ -100,6 +103,7 @@ class PetModel : public QXLayerJson {
  private:
   struct Eye {
     engine::Bone* bone;
+    const engine::Bone* parent;  // the bone whose axes the eye's x and y are measured on; may be null
     engine::Vec2 centre;  // model space, setup pose
     engine::Vec2 rest;    // the bone's local x and y, setup pose
   };
@@ -132,6 +136,7 @@ class PetModel : public QXLayerJson {
   int modelNo_ = 0;
   engine::RefPtr<QXSkeletonAnimation> skeleton_;
   bool touchOnModel_ = false;
+  bool followingBones_ = false;  // the per-frame update runs (from the end of the entering transition)
   engine::Ref* clickTarget_ = nullptr;
   QXTouchHandler clickCallback_ = nullptr;
 };

@@ -23,15 +23,6 @@ class LocalString {
   jstring ref_;
 };
 
-std::string toNative(JNIEnv* env, jstring text) {
-  if (!text) return "";
-  const char* chars = env->GetStringUTFChars(text, nullptr);
-  if (!chars) return "";
-  std::string out(chars);
-  env->ReleaseStringUTFChars(text, chars);
-  return out;
-}
-
 // A Java exception must not stay pending: the next JNI call would abort the process.
 bool clearException(JNIEnv* env) {
   if (!env->ExceptionCheck()) return false;
@@ -40,6 +31,15 @@ bool clearException(JNIEnv* env) {
 }
 
 }  // namespace
+
+std::string toNative(JNIEnv* env, jstring text) {
+  if (!text) return "";
+  const char* chars = env->GetStringUTFChars(text, nullptr);
+  if (!chars) return "";
+  std::string out(chars);
+  env->ReleaseStringUTFChars(text, chars);
+  return out;
+}
 
 JniHostBridge::JniHostBridge(JavaVM* vm, jclass hostClass) : vm_(vm) {
   if (JNIEnv* e = env(); e && hostClass) class_ = static_cast<jclass>(e->NewGlobalRef(hostClass));

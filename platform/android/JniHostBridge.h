@@ -30,6 +30,9 @@ class JniHostBridge : public HostBridge {
   jclass class_ = nullptr;
 };
 
+// A Java string as UTF-8; "" for null.
+std::string toNative(JNIEnv* env, jstring text);
+
 // The host's answer, from the host's own thread.
 extern "C" JNIEXPORT void JNICALL Java_qx_utils_QXUtils_cppcallback(JNIEnv* env, jclass, jint tag, jstring value,
                                                                    jint action);

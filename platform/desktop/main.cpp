@@ -63,13 +63,14 @@ int runAutoplay(desktop::RunnerOptions options, engine::Application& app) {
 
   desktop::Runner runner(options);
   const float frameSeconds = 1.0f / 60;
-  autoplay::Player player(autoplay::expand(journey, puppies), frameSeconds);
+  autoplay::Player player(autoplay::expand(journey, puppies), frameSeconds,
+                          [&](const std::string& name) { runner.requestScreenshot(name); });
   if (!runner.start(app)) return 1;
   double clockMs = 0;
   for (bool more = true, running = true; more && running;) {
     clockMs += 1000.0 * frameSeconds;
     engine::Clock::setOverride(start + static_cast<int64_t>(clockMs));
-    more = player.beforeFrame(runner);
+    more = player.beforeFrame();
     auto before = std::chrono::steady_clock::now();
     running = runner.step();
     player.afterFrame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());

@@ -2,6 +2,7 @@
 //   skeleton-pose SKEL.json SKEL.atlas [ANIMATION TIME]...
 //   skeleton-pose --bench N FRAMES ANIMATION SKEL.json SKEL.atlas
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -22,6 +23,14 @@ int usage() {
                "usage: skeleton-pose SKEL.json SKEL.atlas [ANIMATION TIME]...\n"
                "       skeleton-pose --bench N FRAMES ANIMATION SKEL.json SKEL.atlas\n");
   return 2;
+}
+
+// A whole argument that is a finite number; anything else (words, trailing text, nan, inf, values
+// beyond a float) is refused.
+bool parseTime(const char* text, float& time) {
+  char* end = nullptr;
+  time = std::strtof(text, &end);
+  return end != text && *end == '\0' && std::isfinite(time);
 }
 
 RefPtr<SkeletonData> load(const char* jsonPath, const char* atlasPath) {
@@ -71,6 +80,10 @@ void printPose(const Skeleton& skeleton, const std::string& animation, float tim
 
 int poses(int argc, char** argv) {
   if (argc < 3 || (argc - 3) % 2 != 0) return usage();
+  std::vector<float> times;
+  for (int i = 4; i < argc; i += 2) {
+    if (!parseTime(argv[i], times.emplace_back())) return usage();
+  }
   RefPtr<SkeletonData> data = load(argv[1], argv[2]);
   if (!data) return 1;
   Skeleton skeleton(data);
@@ -88,7 +101,7 @@ int poses(int argc, char** argv) {
       std::fprintf(stderr, "skeleton-pose: no animation %s\n", argv[i]);
       return 1;
     }
-    pose(animation, std::strtof(argv[i + 1], nullptr));
+    pose(animation, times[static_cast<size_t>(i - 3) / 2]);
   }
   return 0;
 }

@@ -156,6 +156,13 @@ void SkeletonNode::onEnter() {
   scheduleUpdate();  // again after a cleanup unscheduled it
 }
 
+// A skeleton animates while it is on stage: a clean-up of its subtree, such as a parent's fade
+// that stops everything first, ends its actions and timers but not its own update.
+void SkeletonNode::cleanup() {
+  Node::cleanup();
+  if (isRunning()) scheduleUpdate();
+}
+
 void SkeletonNode::update(float dt) {
   // A listener may take the node out of the tree; it stays alive until the frame is posed.
   retain();

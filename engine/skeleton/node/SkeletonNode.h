@@ -90,6 +90,8 @@ class SkeletonNode : public Node {
 
   // --- node
   void onEnter() override;
+  // Keeps the update scheduled while running; see the definition.
+  void cleanup() override;
   void update(float dt) override;
   void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;
 

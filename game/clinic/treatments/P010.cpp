@@ -32,9 +32,6 @@ const engine::Vec2 kFingerOffset{-30, 30};
 const engine::Vec2 kMonitorOffset{-150, 150};
 
 engine::Director* director() { return engine::Director::getInstance(); }
-engine::Vec2 worldOf(engine::Node* node) {
-  return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
 }  // namespace
 
 P010* P010::create() { return engine::createAutoreleased<P010>(); }
@@ -74,7 +71,7 @@ void P010::initElectrocardiogram() {
   if (!monitor_ || !cure_ || !model_) return;
   monitor_->setName("monitor");
   monitor_->setScale(kElectrodeScale * TO_SCALE_HEIGHT);
-  engine::Vec2 above = worldOf(model_) + engine::Vec2{kMonitorOffset.x, director()->getWinSize().height};
+  engine::Vec2 above = worldPosition(model_) + engine::Vec2{kMonitorOffset.x, director()->getWinSize().height};
   monitor_->setPosition(cure_->convertToNodeSpace(above));
   cure_->addChild(monitor_, kMonitorZ);
 }
@@ -122,11 +119,11 @@ void P010::onToolTouchAble(QXSprite* tool, engine::Touch*) {
   touching_ = true;
   electrode_->setVisible(true);
   electrode_->moveAble = true;
-  placeElectrode(worldOf(tool) + kFingerOffset);
+  placeElectrode(worldPosition(tool) + kFingerOffset);
   electrode_->saveCurrentPosition();
   changeCureStateToCheck();
   tool->setVisible(false);
-  if (focusNode_) showHint(worldOf(focusNode_));
+  if (focusNode_) showHint(worldPosition(focusNode_));
   QXUtils::playEffect("sfx_general_11");
 }
 
@@ -177,7 +174,7 @@ void P010::state_check() {
   if (monitor_ && cure_ && model_) {
     engine::RefPtr<P010> keep(this);
     monitor_->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kMoveSeconds, cure_->convertToNodeSpace(worldOf(model_) + kMonitorOffset)),
+        engine::MoveTo::create(kMoveSeconds, cure_->convertToNodeSpace(worldPosition(model_) + kMonitorOffset)),
         engine::CallFunc::create([keep] { keep->beepId_ = QXUtils::playEffect("sfx_electrocardiogram_1_1", true); })));
   }
   QXUtils::playEffect("sfx_general_09");
@@ -211,7 +208,7 @@ float P010::checkToolMoveOut() {
   QXUtils::stopEffect(beepId_);
   beepId_ = -1;
   if (monitor_ && cure_ && model_) {
-    engine::Vec2 above = worldOf(model_) + engine::Vec2{kMonitorOffset.x, director()->getWinSize().height};
+    engine::Vec2 above = worldPosition(model_) + engine::Vec2{kMonitorOffset.x, director()->getWinSize().height};
     monitor_->stopAllActions();
     monitor_->runAction(engine::MoveTo::create(kMoveSeconds, cure_->convertToNodeSpace(above)));
   }

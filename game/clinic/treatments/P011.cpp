@@ -40,9 +40,6 @@ const engine::Vec2 kPillOffset{-50, 50};
 
 engine::Director* director() { return engine::Director::getInstance(); }
 engine::Vec2 origin() { return director()->getVisibleOrigin(); }
-engine::Vec2 worldOf(engine::Node* node) {
-  return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
 float scaledWidth(engine::Node* node) { return node->getContentSize().width * node->getScaleX(); }
 float scaledHeight(engine::Node* node) { return node->getContentSize().height * node->getScaleY(); }
 }  // namespace
@@ -149,7 +146,7 @@ void P011::onToolTouchAble(QXSprite* tool, engine::Touch*) {
   held_ = true;
   tool->setRotation(kHeldAngle);
   changeCureStateToReadyToCheck();
-  if (engine::Node* mouth = diseaseNode("mouth")) showHint(worldOf(mouth) + kHintOffset);
+  if (engine::Node* mouth = diseaseNode("mouth")) showHint(worldPosition(mouth) + kHintOffset);
   QXUtils::playEffect("sfx_general_11");
 }
 
@@ -199,7 +196,7 @@ void P011::startMeasuring() {
     thermometer_->setVisible(true);
     thermometer_->setAnchorPoint({0, 0});
     thermometer_->setRotation(kHeldAngle);
-    thermometer_->setPosition(cure_->convertToNodeSpace(worldOf(mouth) + kInMouth * TO_SCALE_HEIGHT));
+    thermometer_->setPosition(cure_->convertToNodeSpace(worldPosition(mouth) + kInMouth * TO_SCALE_HEIGHT));
     if (mercury_) mercury_->runAction(engine::ProgressFromTo::create(kMercurySeconds, 0, reading));
   }
   tool_->moveAble = false;
@@ -396,7 +393,7 @@ void P011::sparkle(engine::Node* at, int tag) {
   engine::ParticleSystem* particles = engine::ParticleSystem::create("particles/magic.plist");
   if (!particles) return;
   particles->setAutoRemoveOnFinish(true);
-  particles->setPosition(cure_->convertToNodeSpace(worldOf(at)));
+  particles->setPosition(cure_->convertToNodeSpace(worldPosition(at)));
   cure_->addChild(particles, kSparkleZ, tag);
 }
 

@@ -16,7 +16,6 @@
 #include "game/clinic/ClinicDraw.h"
 #include "game/framework/QXSkeletonAnimation.h"
 #include "game/pet/PetModel.h"
-#include "platform/desktop/lib/Runner.h"
 
 namespace autoplay {
 namespace {
@@ -182,7 +181,8 @@ bool writeReport(const std::string& path, const std::string& json, std::string& 
   return false;
 }
 
-Player::Player(std::vector<Step> steps, float frameSeconds) : steps_(std::move(steps)), frameSeconds_(frameSeconds) {
+Player::Player(std::vector<Step> steps, float frameSeconds, ScreenshotRequest screenshot)
+    : steps_(std::move(steps)), frameSeconds_(frameSeconds), screenshot_(std::move(screenshot)) {
   ActivityLog::setListener([this](const std::string& activity) { activities_.push_back(activity); });
   SceneBuildLog::setListener([this](const std::string& scene, double ms) { noteBuild(scene, ms); });
 }
@@ -205,11 +205,18 @@ void Player::noteBuild(const std::string& scene, double ms) {
   else known->second = std::max(known->second, ms);
 }
 
+std::vector<std::pair<std::string, double>> Player::sceneBuildMs() const {
+  std::vector<std::pair<std::string, double>> reached;
+  for (const auto& entry : sceneBuildMs_)
+    if (std::find(scenes_.begin(), scenes_.end(), entry.first) != scenes_.end()) reached.push_back(entry);
+  return reached;
+}
+
 void Player::fail(const std::string& why) {
   if (failure_.empty()) failure_ = why;
 }
 
-bool Player::beforeFrame(desktop::Runner& runner) {
+bool Player::beforeFrame() {
   noteScene();
   if (gestureFrame_ < gesture_.size()) {
     play(gesture_[gestureFrame_++], *engine::Director::getInstance()->getTouchDispatcher());
@@ -217,14 +224,16 @@ bool Player::beforeFrame(desktop::Runner& runner) {
   }
   if (!failure_.empty() || next_ >= steps_.size()) return false;
   const Step& step = steps_[next_];
-  if (runStep(runner, step)) {
+  if (runStep(step)) {
     ++next_;
     stepElapsed_ = 0;
     return true;
   }
   stepElapsed_ += frameSeconds_;
   if (step.kind != Step::Kind::Wait && stepElapsed_ > step.timeout) {
-    fail(notReached(step) + " in " + std::to_string(static_cast<int>(step.timeout)) + " s");
+    char limit[32];
+    std::snprintf(limit, sizeof limit, " in %g s", step.timeout);
+    fail(notReached(step) + limit);
     return false;
   }
   return true;
@@ -241,10 +250,9 @@ std::string Player::notReached(const Step& step) const {
     default:
       break;
   }
-  std::string missing = describe(step.at);
-  for (const Target& t : step.path)
-    if (!locate(t)) missing = describe(t);
-  return missing + " not reached";
+  const Target* missing = &step.at;
+  for (auto t = step.path.begin(); locate(*missing) && t != step.path.end(); ++t) missing = &*t;
+  return describe(*missing) + " not reached";
 }
 
 std::optional<engine::Vec2> Player::locate(const Target& target) const {
@@ -313,7 +321,7 @@ bool Player::startGesture(const Step& step) {
   return true;
 }
 
-bool Player::runStep(desktop::Runner& runner, const Step& step) {
+bool Player::runStep(const Step& step) {
   engine::Director* director = engine::Director::getInstance();
   engine::Scene* scene = director->getRunningScene();
   switch (step.kind) {
@@ -349,7 +357,7 @@ bool Player::runStep(desktop::Runner& runner, const Step& step) {
       fixNextClinicDraw(step.names);
       return true;
     case Step::Kind::Screenshot:
-      runner.requestScreenshot(step.name);
+      if (screenshot_) screenshot_(step.name);
       screenshots_.push_back(step.name);
       return true;
     case Step::Kind::Key:

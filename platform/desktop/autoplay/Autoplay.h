@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -8,10 +9,6 @@
 #include "engine/core/Geometry.h"
 #include "platform/desktop/autoplay/Gesture.h"
 #include "platform/desktop/autoplay/Journey.h"
-
-namespace desktop {
-class Runner;
-}
 
 namespace autoplay {
 
@@ -37,30 +34,34 @@ struct Report {
 };
 
 // Plays a journey through the real touch dispatcher, one frame at a time: the caller steps the
-// runner and hands over each frame's duration. While it lives it hears the activities the
-// scenes finish and the scenes' build times.
+// director and hands over each frame's duration. While it lives it hears the activities the
+// scenes finish and the scenes' build times (one player at a time).
 class Player {
  public:
-  Player(std::vector<Step> steps, float frameSeconds);
+  // Asks for a screenshot of the next frame under the name.
+  using ScreenshotRequest = std::function<void(const std::string& name)>;
+
+  Player(std::vector<Step> steps, float frameSeconds, ScreenshotRequest screenshot);
   ~Player();
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
 
   // Before each frame; false once the journey has ended (see passed()).
-  bool beforeFrame(desktop::Runner& runner);
+  bool beforeFrame();
   void afterFrame(double frameMs);
 
   bool passed() const { return failure_.empty() && next_ >= steps_.size() && gestureFrame_ >= gesture_.size(); }
   const std::string& failure() const { return failure_; }
   const std::vector<std::string>& scenes() const { return scenes_; }
   const std::vector<std::string>& activities() const { return activities_; }
-  const std::vector<std::pair<std::string, double>>& sceneBuildMs() const { return sceneBuildMs_; }
+  // The longest build of each scene reached, in the order of the first builds.
+  std::vector<std::pair<std::string, double>> sceneBuildMs() const;
   const std::vector<std::string>& screenshots() const { return screenshots_; }
   const std::vector<double>& frameTimes() const { return frameMs_; }
 
  private:
   // True once the step is done (a gesture: once it has started; its frames play before the next).
-  bool runStep(desktop::Runner& runner, const Step& step);
+  bool runStep(const Step& step);
   bool startGesture(const Step& step);
   bool takeActivity(const std::string& name);
   std::optional<engine::Vec2> locate(const Target& target) const;
@@ -71,6 +72,7 @@ class Player {
 
   std::vector<Step> steps_;
   float frameSeconds_;
+  ScreenshotRequest screenshot_;
   size_t next_ = 0;
   float stepElapsed_ = 0;
   Gesture gesture_;
@@ -79,7 +81,7 @@ class Player {
   std::string failure_;
   std::vector<std::string> scenes_;
   std::vector<std::string> activities_;
-  std::vector<std::pair<std::string, double>> sceneBuildMs_;
+  std::vector<std::pair<std::string, double>> sceneBuildMs_;  // reached or not
   std::vector<std::string> screenshots_;
   std::vector<double> frameMs_;
 };

@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -21,6 +22,10 @@ constexpr std::pair<const char*, JumpType> kJumpTypes[] = {
     {"JumpBookRoom", JumpBookRoom}};
 
 constexpr const char* kBonePrefix = "bone:";
+// Bounds that keep a gesture's frames and points to a size a journey can mean.
+constexpr float kLongestGesture = 600;
+constexpr float kMostStrokes = 1000;
+constexpr float kMostTurns = 100;
 
 bool hasPlaceholder(const std::string& text) { return text.find("${") != std::string::npos; }
 
@@ -42,8 +47,9 @@ class StepReader {
   float number(const char* key, float fallback) {
     const Json* value = member(key);
     if (!value) return fallback;
-    if (!value->IsNumber()) fail(std::string(key) + " must be a number");
-    return value->IsNumber() ? value->GetFloat() : fallback;
+    bool finite = value->IsNumber() && std::isfinite(value->GetFloat());
+    if (!finite) fail(std::string(key) + " must be a number");
+    return finite ? value->GetFloat() : fallback;
   }
   std::string text(const Json& value, const std::string& what) {
     if (value.IsString() && value.GetStringLength() > 0) return value.GetString();
@@ -54,7 +60,7 @@ class StepReader {
     if (!value.IsArray() || value.Size() != 2 || !value[0].IsNumber() || !value[1].IsNumber()) return false;
     x = value[0].GetFloat();
     y = value[1].GetFloat();
-    return true;
+    return std::isfinite(x) && std::isfinite(y);
   }
   Target target(const Json& value, const std::string& what) {
     Target t;
@@ -130,7 +136,8 @@ bool readStep(const Json& item, Step& step, std::string& error) {
     step.timeout = in.number("timeout", kind == "waitScene" ? 10 : 60);
   } else if (kind == "wait") {
     step.kind = Step::Kind::Wait;
-    if (!first.value.IsNumber() || first.value.GetFloat() < 0) return in.fail("wait wants seconds");
+    if (!first.value.IsNumber() || !std::isfinite(first.value.GetFloat()) || first.value.GetFloat() < 0)
+      return in.fail("wait wants seconds");
     step.seconds = first.value.GetFloat();
   } else if (kind == "screenshot" || kind == "flag") {
     step.kind = kind == "flag" ? Step::Kind::Flag : Step::Kind::Screenshot;
@@ -162,14 +169,16 @@ bool readStep(const Json& item, Step& step, std::string& error) {
     step.kind = Step::Kind::Rub;
     readTouch(in, first.value, step, 3);
     step.path.push_back(in.member("over") ? in.requiredTarget("over") : step.at);
-    step.strokes = static_cast<int>(in.number("strokes", 6));
+    float strokes = in.number("strokes", 6);
+    if (strokes < 1 || strokes > kMostStrokes) return in.fail("rub wants 1 to 1000 strokes");
+    step.strokes = static_cast<int>(strokes);
     step.width = in.number("width", 120);
-    if (step.strokes < 1) return in.fail("rub wants at least one stroke");
   } else if (kind == "circle") {
     step.kind = Step::Kind::Circle;
     readTouch(in, first.value, step, 2);
     step.radius = in.number("radius", 120);
     step.turns = in.number("turns", 2);
+    if (std::fabs(step.turns) > kMostTurns) return in.fail("circle wants at most 100 turns");
   } else if (kind == "pinch") {
     step.kind = Step::Kind::Pinch;
     readTouch(in, first.value, step, 1);
@@ -181,6 +190,8 @@ bool readStep(const Json& item, Step& step, std::string& error) {
     return in.fail("unknown step " + kind);
   }
   if (step.seconds < 0 || step.hold < 0) return in.fail(kind + " cannot take negative time");
+  if (step.kind != Step::Kind::Wait && step.seconds + step.hold > kLongestGesture)
+    return in.fail(kind + " lasts at most 600 s");
   return !in.failed();
 }
 

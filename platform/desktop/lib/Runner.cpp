@@ -8,12 +8,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
-#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/render/GLFrameDrawer.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/TextureCache.h"
+#include "platform/common/GameFolders.h"
 #include "platform/desktop/lib/InputMapper.h"
 #include "platform/desktop/lib/SdlWindowContext.h"
 #include "platform/desktop/lib/WindowIcon.h"
@@ -51,15 +51,7 @@ int Runner::run(engine::Application& app) {
 bool Runner::start(engine::Application& app) {
   if (started_) return true;
   engine::setLogLevel(options_.logLevel);
-  engine::FileUtils& files = engine::FileUtils::instance();
-  files.setSearchPaths({options_.resDir});
-  if (!files.isDirectoryExist(options_.resDir)) QZ_LOGW(kTag, "no resource folder at %s", options_.resDir.c_str());
-  files.setWritablePath(options_.dataDir);
-  if (!files.createDirectory(files.getWritablePath()))
-    QZ_LOGE(kTag, "cannot create the data folder %s", options_.dataDir.c_str());
-  // The store opens on first use; anything that touched it before now saw another folder.
-  std::string settingsPath = files.getWritablePath() + "settings.xml";
-  if (engine::Settings::instance().path() != settingsPath) engine::Settings::instance().open(settingsPath);
+  platform::useGameFolders(options_.resDir, options_.dataDir);
 
   audio_ = engine::AudioEngine::createDefault(options_.mute || options_.headless);
   engine::AudioEngine::setInstance(audio_.get());
@@ -197,7 +189,10 @@ void Runner::syncFrameSize() {
   engine::Size size{static_cast<float>(frame->frameWidth()), static_cast<float>(frame->frameHeight())};
   if (size.width <= 0 || size.height <= 0) return;  // minimised
   engine::View& view = engine::Director::getInstance()->getView();
-  if (size.width != view.getFrameSize().width || size.height != view.getFrameSize().height) view.setFrameSize(size);
+  if (size.width != view.getFrameSize().width || size.height != view.getFrameSize().height) {
+    view.setFrameSize(size);
+    if (app_) app_->applicationDidChangeFrameSize();
+  }
   if (window_) input_->setWindowSize(window_->windowWidth(), window_->windowHeight());
 }
 

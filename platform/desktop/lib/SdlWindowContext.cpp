@@ -1,12 +1,44 @@
 #include "platform/desktop/lib/SdlWindowContext.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "engine/core/Log.h"
 #include "engine/render/GLState.h"
 
 namespace desktop {
 namespace {
+
 constexpr const char* kTag = "Window";
+
+// SDL's stand-ins when no display answers: a window there is drawn but never seen.
+bool showsNothing(const char* driver) {
+  for (const char* invisible : {"offscreen", "dummy", "evdev"})
+    if (driver && std::strcmp(driver, invisible) == 0) return true;
+  return false;
 }
+
+// "no display answers at DISPLAY=:1", or "no display is named".
+std::string whyNoDisplay() {
+  std::string named;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value) named += std::string(named.empty() ? "" : " ") + variable + "=" + value;
+  }
+  return named.empty() ? "no display is named" : "no display answers at " + named;
+}
+
+// True when the video driver SDL settled on can show a window, or is the one asked for by name.
+bool windowCanBeSeen() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!showsNothing(driver) || (requested && *requested)) return true;
+  QZ_LOGE(kTag, "cannot show a window: %s (SDL fell back to its %s driver); run with --headless to play without one",
+          whyNoDisplay().c_str(), driver);
+  return false;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindowContext> SdlWindowContext::create(const std::string& title, int width, int height,
                                                            bool fullscreen) {
@@ -18,6 +50,10 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::create(const std::string& ti
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     QZ_LOGE(kTag, "cannot start SDL video: %s", SDL_GetError());
+    return nullptr;
+  }
+  if (!windowCanBeSeen()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   std::unique_ptr<SdlWindowContext> self(new SdlWindowContext());

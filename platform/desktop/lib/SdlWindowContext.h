@@ -13,7 +13,9 @@ namespace desktop {
 // window's drawable, which is larger than the window on high-DPI screens.
 class SdlWindowContext : public engine::GLContext {
  public:
-  // Null, with one log line, when SDL video, the window or the context cannot be had.
+  // Null, with one log line, when SDL video, the window or the context cannot be had, and when
+  // no display answers (SDL would fall back to a driver that shows nothing) unless that driver
+  // was asked for by name in SDL_VIDEODRIVER.
   static std::unique_ptr<SdlWindowContext> create(const std::string& title, int width, int height, bool fullscreen);
   ~SdlWindowContext() override;
 

@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "tests/engine/core/ScratchFolder.h"
+#include "tests/engine/core/WithoutPermissionOverride.h"
 
 namespace {
 
@@ -103,6 +107,42 @@ TEST_F(FileUtilsTest, FailedReadsGiveFalseAndNothing) {
   }
 }
 
+TEST_F(FileUtilsTest, ReadsRegularFilesByPathWithinALimit) {
+  using Status = FileUtils::ReadStatus;
+  ASSERT_EQ(mkfifo((scratch / "pipe").c_str(), 0644), 0);
+  scratch.write("ten", "0123456789");
+  struct Case {
+    std::string path;
+    size_t limit;
+    Status status;
+    std::string bytes;
+  } cases[] = {
+      {scratch / "ten", 10, Status::Read, "0123456789"},
+      {scratch / "ten", 9, Status::TooLarge, ""},
+      {scratch / "missing", 10, Status::Missing, ""},
+      {scratch / "first", 10, Status::NotRegular, ""},
+      {scratch / "pipe", 10, Status::NotRegular, ""},  // at once, without waiting for a writer
+      {scratch / "ten/below", 10, Status::Failed, ""},
+      {"ten", 10, Status::Missing, ""},  // a path, not a name under the roots
+      // fstat says 0 bytes; what is read grows past that, up to the limit.
+      {"/proc/self/status", 16, Status::TooLarge, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " limit " + std::to_string(c.limit));
+    std::string out = "stale";
+    int error = -1;
+    EXPECT_EQ(files.readRegularFile(c.path, c.limit, out, error), c.status);
+    EXPECT_EQ(out, c.bytes);
+    EXPECT_EQ(error != 0, c.status == Status::Missing || c.status == Status::Failed) << error;
+  }
+  std::string status;
+  int error = 0;
+  ASSERT_EQ(files.readRegularFile("/proc/self/status", 1 << 20, status, error), Status::Read);
+  EXPECT_EQ(status.rfind("Name:", 0), 0u);
+  ASSERT_TRUE(files.getStringFromFile("/proc/self/status", status));
+  EXPECT_EQ(status.rfind("Name:", 0), 0u);
+}
+
 TEST_F(FileUtilsTest, LogsOneLineNamingAMissingFile) {
   engine::setLogLevel(engine::LogLevel::Info);
   std::vector<std::string> lines;
@@ -138,6 +178,48 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
   EXPECT_FALSE(files.writeFileAtomically(scratch / "first", "data"));
   EXPECT_FALSE(scratch.exists("first.tmp"));
   EXPECT_TRUE(files.isDirectoryExist(scratch / "first"));
+}
+
+TEST_F(FileUtilsTest, ConcurrentWritersNeverShareATemporaryFile) {
+  // Threads here; two game instances sharing a data folder are the same race.
+  const std::string path = scratch / "settings.xml";
+  std::vector<std::string> payloads;
+  for (int t = 0; t < 4; ++t) payloads.push_back(std::string(20000 + t, static_cast<char>('a' + t)));
+  std::atomic<int> failures{0};
+  std::vector<std::thread> writers;
+  for (const std::string& payload : payloads) {
+    writers.emplace_back([&, payload] {
+      for (int i = 0; i < 40; ++i)
+        if (!files.writeFileAtomically(path, payload)) ++failures;
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_NE(std::find(payloads.begin(), payloads.end(), scratch.read("settings.xml")), payloads.end());
+  std::vector<std::string> names;
+  ASSERT_TRUE(files.listFiles(scratch.path(), names));
+  EXPECT_EQ(names, std::vector<std::string>{"settings.xml"});
+}
+
+TEST_F(FileUtilsTest, AFolderThatCannotBeMadeIsReportedWithItsCause) {
+  ASSERT_EQ(mkdir((scratch / "locked").c_str(), 0555), 0);
+  const std::string file = scratch / "first/both.txt";
+  struct Case {
+    std::string folder, line;
+  } cases[] = {
+      {scratch / "locked/a/b", "cannot create folder " + scratch / "locked/a/b: " + scratch / "locked/a: Permission denied"},
+      {file + "/pictures/2026", "cannot create folder " + file + "/pictures/2026: " + file + ": it is not a folder"},
+      {file, "cannot create folder " + file + ": it is not a folder"},
+  };
+  engine::setLogLevel(engine::LogLevel::Info);
+  std::vector<std::string> lines;
+  engine::setLogSink([&](engine::LogLevel, const char*, const char* message) { lines.push_back(message); });
+  for (const Case& c : cases) {
+    lines.clear();
+    withoutPermissionOverride([&] { EXPECT_FALSE(files.createDirectory(c.folder)) << c.folder; });
+    EXPECT_EQ(lines, std::vector<std::string>{c.line});
+  }
+  engine::setLogSink(nullptr);
 }
 
 TEST_F(FileUtilsTest, CreatesFoldersWithTheirParents) {

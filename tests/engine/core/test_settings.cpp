@@ -7,7 +7,11 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "tests/engine/core/ScratchFolder.h"
+#include "tests/engine/core/WithoutPermissionOverride.h"
 
 namespace {
 
@@ -42,6 +47,27 @@ class SettingsTest : public testing::Test {
     EXPECT_TRUE(store.getBool("isFirstCured"));
     EXPECT_EQ(store.getInt("isBGMusicMute"), 1);
     EXPECT_EQ(store.getString("Vodod:hat"), "base/hat_03.png");
+  }
+
+  // A valid file of exactly `size` bytes holding "kept" = true.
+  static std::string paddedFile(size_t size) {
+    const std::string head = "<settings><bool key=\"kept\">true</bool><!--", tail = "--></settings>";
+    return head + std::string(size - head.size() - tail.size(), ' ') + tail;
+  }
+  static constexpr size_t kFourMegabytes = size_t{4} << 20;
+
+  // What is at `file`: its kind and inode, so a replacement or a move shows.
+  static std::string identity(const std::string& file) {
+    struct stat st;
+    if (lstat(file.c_str(), &st) != 0) return "nothing";
+    return std::to_string(st.st_mode & S_IFMT) + ":" + std::to_string(st.st_ino);
+  }
+
+  std::set<std::string> folderEntries() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path()))
+      names.insert(entry.path().filename().string());
+    return names;
   }
 
   ScratchFolder scratch;
@@ -161,6 +187,7 @@ TEST_F(SettingsTest, EveryTruncationOfTheFileIsSetAsideAndStartsEmpty) {
   for (size_t cut = 0; cut < complete; ++cut) {
     SCOPED_TRACE(cut);
     logLines.clear();
+    ::unlink((scratch / "settings.xml.broken").c_str());
     scratch.write("settings.xml", good.substr(0, cut));
     Settings store(path);
     EXPECT_FALSE(store.getBool("isFirstCured"));
@@ -179,6 +206,7 @@ TEST_F(SettingsTest, UnreadableFilesAreSetAsideAndTheStoreStartsFresh) {
   for (const std::string& bytes : cases) {
     SCOPED_TRACE(bytes);
     logLines.clear();
+    ::unlink((scratch / "settings.xml.broken").c_str());
     scratch.write("settings.xml", bytes);
     {
       Settings store(path);
@@ -191,14 +219,90 @@ TEST_F(SettingsTest, UnreadableFilesAreSetAsideAndTheStoreStartsFresh) {
   }
 }
 
-TEST_F(SettingsTest, AFileWithoutReadPermissionIsSetAside) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+TEST_F(SettingsTest, WhatCannotBeUsedIsLeftAloneOrSetAsideNeverLost) {
+  const std::string kLeftAlone = "settings.xml";
+  struct Case {
+    const char* what;
+    std::function<void()> make;  // puts something at `path`
+    std::string keptAs;          // where it is afterwards
+  };
+  const Case cases[] = {
+      {"named pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }, kLeftAlone},
+      {"folder", [&] { ASSERT_EQ(mkdir(path.c_str(), 0755), 0); }, kLeftAlone},
+      {"intact file without read permission",
+       [&] {
+         writeGoodFile();
+         ASSERT_EQ(chmod(path.c_str(), 0), 0);
+       },
+       kLeftAlone},
+      {"not XML", [&] { std::ofstream(path) << "garbage"; }, "settings.xml.broken"},
+      {"over 4 MB", [&] { std::ofstream(path) << paddedFile(kFourMegabytes + 1); }, "settings.xml.broken"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = scratch / std::to_string(++n);  // each case on its own
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    path = folder + "/settings.xml";
+    logLines.clear();
+    c.make();
+    const std::string before = identity(path);
+    withoutPermissionOverride([&] {
+      Settings store(folder + "/elsewhere.xml");
+      EXPECT_FALSE(store.open(path));
+      EXPECT_FALSE(store.getBool("isFirstCured"));
+      store.setBool("fresh", true);
+      EXPECT_EQ(store.flush(), c.keptAs != kLeftAlone);
+    });
+    EXPECT_EQ(identity(folder + "/" + c.keptAs), before);
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find(path), std::string::npos) << logLines[0];
+    if (c.keptAs != kLeftAlone) {
+      EXPECT_TRUE(Settings(path).getBool("fresh"));
+    }
+  }
+}
+
+TEST_F(SettingsTest, AnIntactFileThePlayerCannotReadKeepsItsProgress) {
   writeGoodFile();
-  chmod(path.c_str(), 0);
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  withoutPermissionOverride([&] {
+    Settings store(path);
+    store.setBool("isFirstPhoto", true);
+  });
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);  // the player mends the permission
   Settings store(path);
-  EXPECT_FALSE(store.getBool("isFirstCured"));
-  EXPECT_TRUE(scratch.exists("settings.xml.broken"));
-  EXPECT_EQ(logLines.size(), 1u);
+  expectGoodValues(store);
+  EXPECT_FALSE(store.getBool("isFirstPhoto"));
+  EXPECT_FALSE(scratch.exists("settings.xml.broken"));
+}
+
+TEST_F(SettingsTest, EarlierBrokenCopiesAreNeverReplaced) {
+  const std::string broken[] = {"first", "<second", "<third/>"};
+  for (const std::string& bytes : broken) {
+    scratch.write("settings.xml", bytes);
+    Settings store(path);
+    store.setBool("fresh", true);
+    ASSERT_TRUE(store.flush());
+  }
+  EXPECT_EQ(scratch.read("settings.xml.broken"), broken[0]);
+  EXPECT_EQ(scratch.read("settings.xml.broken.1"), broken[1]);
+  EXPECT_EQ(scratch.read("settings.xml.broken.2"), broken[2]);
+  EXPECT_TRUE(Settings(path).getBool("fresh"));
+}
+
+TEST_F(SettingsTest, FilesUpToFourMegabytesLoadAndLargerOnesAreRefused) {
+  scratch.write("settings.xml", paddedFile(kFourMegabytes));
+  EXPECT_TRUE(Settings(path).getBool("kept"));
+  scratch.write("settings.xml", paddedFile(kFourMegabytes + 1));
+  EXPECT_FALSE(Settings(path).getBool("kept"));
+  EXPECT_EQ(scratch.read("settings.xml.broken").size(), kFourMegabytes + 1);
+
+  // Nor does the store write a file it would refuse at the next start.
+  Settings store(path);
+  store.setString("huge", std::string(kFourMegabytes, 'x'));
+  EXPECT_FALSE(store.flush());
+  EXPECT_FALSE(scratch.exists("settings.xml"));
 }
 
 TEST_F(SettingsTest, OpenReportsWhetherTheFileWasUsable) {
@@ -243,7 +347,7 @@ TEST_F(SettingsTest, ACrashBetweenWriteAndRenameLeavesTheOldFile) {
 
     store.setBool("isFirstPhoto", true);
     ASSERT_TRUE(store.flush());
-    EXPECT_FALSE(scratch.exists("settings.xml.tmp"));
+    EXPECT_EQ(folderEntries(), (std::set<std::string>{"settings.xml", "settings.xml.tmp"}));
   }
   Settings reopened(path);
   expectGoodValues(reopened);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,55 @@ TEST(TouchDispatcher, PriorityChangeReordersRegisteredDelegate) {
   g_log.clear();
   d.touchesBegan({{1, {0, 0}}});
   EXPECT_EQ(g_log, (std::vector<std::string>{"b.began", "a.began"}));
+}
+
+// Admits the delegates it lists.
+struct ListScope : engine::TouchScope {
+  std::vector<const void*> inside;
+  bool admits(const engine::TargetedTouchDelegate* d) const override { return has(d); }
+  bool admits(const engine::StandardTouchDelegate* d) const override { return has(d); }
+  bool has(const void* d) const { return std::find(inside.begin(), inside.end(), d) != inside.end(); }
+};
+
+TEST(TouchDispatcher, OpenScopeFencesNewTouchesInWhateverThePriorities) {
+  TouchDispatcher d;
+  Claimer held("held", true), behind("behind", true), dialog("dialog", false), item("item", true);
+  Watcher out("out"), in("in");
+  d.addTargetedDelegate(&held, -1000, true);
+  d.addTargetedDelegate(&behind, -128, true);  // asked before the item: same priority, earlier
+  d.addTargetedDelegate(&dialog, -99999, true);
+  d.addTargetedDelegate(&item, -128, true);
+  d.addStandardDelegate(&out, 0);
+  d.addStandardDelegate(&in, 0);
+  ListScope dialogScope, nested;
+  dialogScope.inside = {&dialog, &item, &in};
+
+  d.touchesBegan({{1, {0, 0}}});  // a finger already on a node behind
+  d.openScope(&dialogScope);
+  d.openScope(&dialogScope);
+  g_log.clear();
+  d.touchesBegan({{2, {0, 0}}});
+  d.touchesMoved({{1, {1, 1}}});
+  d.touchesEnded({{2, {0, 0}}});
+  EXPECT_EQ(g_log, (std::vector<std::string>{"dialog.began", "item.began", "held.moved", "item.ended"}));
+
+  g_log.clear();
+  item.claims = false;  // nothing inside takes it: it goes nowhere, and stays out of sight to the end
+  d.touchesBegan({{3, {0, 0}}});
+  d.closeScope(&dialogScope);
+  d.touchesEnded({{3, {0, 0}}});
+  EXPECT_EQ(g_log, (std::vector<std::string>{"dialog.began", "item.began", "in.began1", "in.ended1"}));
+
+  g_log.clear();
+  d.openScope(&dialogScope);
+  d.openScope(&nested);  // the newest scope rules
+  d.touchesBegan({{4, {0, 0}}});
+  d.closeScope(&nested);
+  d.closeScope(&dialogScope);
+  EXPECT_FALSE(d.isScopeOpen(&dialogScope));
+  d.touchesEnded({{1, {1, 1}}, {4, {0, 0}}});  // no one saw 4 begin, so no one sees it end
+  d.touchesBegan({{5, {0, 0}}});
+  EXPECT_EQ(g_log, (std::vector<std::string>{"held.ended", "dialog.began", "held.began"}));
 }
 
 TEST(TouchDispatcher, TouchesCarryIdsAndPreviousLocations) {

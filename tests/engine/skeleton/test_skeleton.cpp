@@ -148,5 +148,45 @@ TEST(Skeleton, NegativeScaleMirrors) {
   EXPECT_NEAR(skeleton.findBone("head")->worldY, head.y, 1e-3);
 }
 
+// A bone that takes only its parent's scale, under three parents (scale-only-children.json). The
+// expected matrices follow from keeping the parent's x axis (direction θ and length |x|), giving
+// the y axis |det| / |x| across it, and turning the child from the world's x axis:
+// R(θ) · diag(|x|, |det| / |x|) · R(−θ) · the child's own axes. A parent whose x axis has
+// collapsed lends [[0, −b], [0, d]] and the direction 90° − atan2(d, b) of its y axis instead.
+struct ScaleOnlyCase {
+  const char* bone;
+  float a, b, c, d;
+};
+
+class ScaleOnlyChildren : public testing::TestWithParam<ScaleOnlyCase> {};
+
+TEST_P(ScaleOnlyChildren, KeepTheParentsStretchButNotItsTurnShearOrMirror) {
+  RefPtr<SkeletonData> data = SkeletonData::loadFile(test::spineFixture("scale-only-children.json"), nullptr);
+  ASSERT_TRUE(data);
+  Skeleton skeleton(data);
+  skeleton.updateWorldTransform();
+  const ScaleOnlyCase& expected = GetParam();
+  const Bone* bone = skeleton.findBone(expected.bone);
+  ASSERT_NE(bone, nullptr);
+  EXPECT_NEAR(bone->a, expected.a, 1e-3);
+  EXPECT_NEAR(bone->b, expected.b, 1e-3);
+  EXPECT_NEAR(bone->c, expected.c, 1e-3);
+  EXPECT_NEAR(bone->d, expected.d, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parents, ScaleOnlyChildren,
+    testing::Values(
+        // Parent turned 30°, scaled (2, 0.5), sheared (10°, −20°); child turned 15°, (1.5, 1), shear y 5°.
+        ScaleOnlyCase{"turned-child", 2.2593f, 0.2625f, 1.5374f, 0.7514f},
+        // Parent turned 40° and mirrored by scale x −1.5; child turned 20°.
+        ScaleOnlyCase{"mirrored-child", 1.2996f, -0.2110f, 0.6440f, 1.0496f},
+        // Parent turned 30° with scale (0, 2): only its y axis is left; child turned 10°.
+        ScaleOnlyCase{"flat-child", 0.6428f, 0.7660f, 1.1133f, 1.3268f}),
+    [](const testing::TestParamInfo<ScaleOnlyCase>& info) {
+      std::string name = info.param.bone;
+      return name.substr(0, name.find('-'));
+    });
+
 }  // namespace
 }  // namespace engine

@@ -145,8 +145,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"MissingParent", R"({"bones": [{"name": "root"}, {"name": "a", "parent": "ghost"}]})"},
         BadInput{"ParentListedLater", R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b"}]})"},
         BadInput{"SlotOfMissingBone", R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "x"}]})"},
-        BadInput{"DeepNesting", std::string(100000, '[')}),
+        BadInput{"DeepNesting", std::string(100000, '[')},
+        // Animations that could never end: a scene waiting for them would wait for ever.
+        BadInput{"KeyTimeBeyondAFloat", R"({"bones": [{"name": "root"}], "animations": {"aniHappy":
+                   {"bones": {"root": {"rotate": [{"time": 0}, {"time": 1e308, "angle": 5}]}}}}})"},
+        BadInput{"KeyTimeOfCenturies", R"({"bones": [{"name": "root"}], "animations": {"a":
+                   {"bones": {"root": {"translate": [{"time": 4e9, "x": 1}]}}}}})"},
+        BadInput{"EventTimeBeyondAFloat", R"({"bones": [{"name": "root"}], "events": {"e": {}},
+                   "animations": {"a": {"events": [{"time": -1e308, "name": "e"}, {"time": 1e308, "name": "e"}]}}})"}),
     [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+
+TEST(SkeletonJson, AnAnimationOfAnHourIsStillRead) {
+  RefPtr<SkeletonData> data = SkeletonData::loadJson(R"({"bones": [{"name": "root"}], "animations": {"long":
+      {"bones": {"root": {"rotate": [{"time": 0}, {"time": 3600, "angle": 5}]}}}}})", nullptr);
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->findAnimation("long")->getDuration(), 3600);
+}
 
 TEST(SkeletonJson, SkipsUnknownPartsAndKeepsTheRest) {
   const char* json = R"({

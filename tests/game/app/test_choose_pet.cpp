@@ -360,11 +360,22 @@ INSTANTIATE_TEST_SUITE_P(Jumps, ChoosePetMusicTest,
                          ::testing::Values(MusicCase{JumpChoosePet, true}, MusicCase{JumpNone, false},
                                            MusicCase{JumpWelcome, false}));
 
+TEST_F(ChoosePetTest, EveryVisitFromTheBookRoomRestartsTheTitleMusic) {
+  enter(JumpChoosePet);
+  QXUtils::playBackgroundMusic("sound/background4.mp3");  // the home's, until the book room sends the child back
+  enter(JumpChoosePet);
+  EXPECT_EQ(audio.music,
+            (std::vector<std::string>{"sound/background1.mp3", "sound/background4.mp3", "sound/background1.mp3"}));
+}
+
 TEST_F(ChoosePetTest, APuppyThatCannotBeReadLeavesItsPanelEmptyAndTheOthersChoosable) {
   ::unlink((folder / "game/skeleton/dog/Cara.json").c_str());
+  GameManager::sharedGameManager()->cureThisDogDone("Cara");  // not even a cured one looks cured
   enter();
   ASSERT_TRUE(chooser);
   EXPECT_EQ(chooser->getDog(4), nullptr);
+  EXPECT_EQ(panel(4)->getSpriteFileName(), "game/background/choose_role/Background03.png");
+  EXPECT_FALSE(node("flower", 4)->isVisible());
   tapPanel(4);
   EXPECT_TRUE(chooser->isEnabled());
   EXPECT_EQ(audio.count("P001_5"), 0);

@@ -13,6 +13,7 @@
 #include "game/framework/QXUtils.h"
 #include "tests/engine/core/ScratchFolder.h"
 #include "tests/testkit/Harness.h"
+#include "tests/testkit/RecordingAudio.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST_F(StartUp, ScaleFactorsFollowTheVisibleArea) {
   struct Case {
     engine::Size frame;
     float width, height;
-  } cases[] = {{{1280, 720}, 1.0f, 0.75f}, {{1024, 768}, 1.0f, 1.0f}};
+  } cases[] = {{{1280, 720}, 1.0f, 0.75f}, {{1024, 768}, 1.0f, 1.0f}, {{800, 1280}, 0.46875f, 1.0f}};
   for (const Case& c : cases) {
     qztest::Harness h;
     h.director()->getView().setFrameSize(c.frame);
@@ -80,6 +81,23 @@ TEST_F(StartUp, ScaleFactorsFollowTheVisibleArea) {
     EXPECT_FLOAT_EQ(TO_SCALE_HEIGHT, c.height);
     EXPECT_GE(QXUtils::getEffectIndexByKey("sfx_dog_10"), 0);  // the common effects are registered
     h.director()->getView().setFrameSize({1024, 768});
+  }
+}
+
+// A window resized or made fullscreen: scenes built from then on are laid out for the new size.
+TEST_F(StartUp, ScaleFactorsFollowTheFrameWhenItChangesSize) {
+  qztest::Harness h;
+  GameApplication app;
+  ASSERT_TRUE(app.applicationDidFinishLaunching());
+  struct Case {
+    engine::Size frame;
+    float width, height;
+  } cases[] = {{{1920, 1080}, 1.0f, 0.75f}, {{800, 1280}, 0.46875f, 1.0f}, {{1024, 768}, 1.0f, 1.0f}};
+  for (const Case& c : cases) {
+    h.director()->getView().setFrameSize(c.frame);
+    app.applicationDidChangeFrameSize();
+    EXPECT_FLOAT_EQ(TO_SCALE_WIDTH, c.width) << c.frame.width;
+    EXPECT_FLOAT_EQ(TO_SCALE_HEIGHT, c.height) << c.frame.width;
   }
 }
 
@@ -146,13 +164,19 @@ TEST_F(StartUp, ShortAbsencesSkipTheStartTasksLongOnesRepeatThem) {
 }
 
 TEST_F(StartUp, BackgroundMusicSwitchesNeverRestartATrack) {
+  qztest::RecordingAudio started;
+  engine::AudioEngine::setInstance(&started);
   Common::playBgMusic(2);
   Common::playBgMusic(2);
   Common::stopBgMusic();
   Common::playBgMusic(2);  // the stored number stays: no restart
-  EXPECT_FALSE(audio.isMusicPlaying());
   Common::playBgMusic("sound/background3.png");
   Common::playBgMusic("sound/background3.png");
+  Common::playBgMusic("sound/background3.mp3");  // the same track by its own name
+  Common::playBgMusic("game/home.png.png");      // only the first ".png" stands for the track
+  EXPECT_EQ(started.music, (std::vector<std::string>{"sound/background2.mp3", "sound/background3.mp3",
+                                                     "game/home.mp3.png"}));
+  engine::AudioEngine::setInstance(&audio);
   size_t before = QXUtils::effectKeys().size();
   Common::loadEffect();
   Common::loadEffect();

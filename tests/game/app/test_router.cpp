@@ -3,7 +3,9 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "game/app/EffectSets.h"
 #include "game/app/SceneRouter.h"
@@ -80,6 +82,15 @@ TEST_F(Registry, ActivitiesNotBuiltYetAndNoDestinationGiveNoScene) {
   });
   EXPECT_EQ(SceneRouter::createScene(SceneRouter::routeFor(JumpRescue, 7)), nullptr);
   EXPECT_FALSE(called);
+}
+
+TEST_F(Registry, AMissingActivityIsLoggedByTheJumpTypeThatAskedForIt) {
+  std::vector<std::string> lines;
+  engine::setLogSink([&](engine::LogLevel, const char*, const char* message) { lines.push_back(message); });
+  SceneRouter::registerDestination(Destination::Clinic, nullptr);
+  SceneRouter::createScene(SceneRouter::routeFor(JumpBookRoomCure, 2));
+  engine::setLogSink(nullptr);
+  EXPECT_EQ(lines, std::vector<std::string>{"createScene: no scene is built yet for JumpBookRoomCure"});
 }
 
 TEST_F(Registry, TheTitleSceneShipsAndSurvivesAReset) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/core/Director.h"
 #include "engine/nodes/TransitionFade.h"
 #include "game/framework/QXButton.h"
 #include "game/framework/QXLayerJson.h"
@@ -144,7 +146,10 @@ TEST_F(WelcomeTest, IntroShowsPlayAtOneAndAHalfSecondsThenBringsTheButtonsIn) {
   EXPECT_EQ(host.count(kMoreGamesButton), 0);
   play(0.5f);  // 2.1 s: the pulse has begun
   EXPECT_GT(button->getScale(), 1.0f);
-  play(0.3f);  // 2.4 s
+  play(0.15f);  // 2.25 s
+  EXPECT_EQ(audio.count("P000_1"), 0);
+  play(0.15f);  // 2.4 s
+  EXPECT_EQ(audio.count("P000_1"), 1);
   EXPECT_EQ(host.count(kMoreGamesButton), 1);
   EXPECT_EQ(host.last(kMoreGamesButton), "-1,-1,74,74,1,quibbet-zevuz,market://search?q=pub:Quibbet");
   play(0.2f);
@@ -276,6 +281,7 @@ TEST_F(WelcomeTest, MusicSwitchMutesAndShowsTheMutedPicture) {
   EXPECT_EQ(music->getSpriteFileName(), "button/uiButton015.png");
   play(kIntroSettled);
   harness_->tap(centreOf(music));
+  EXPECT_EQ(audio.count("button"), 1);
   EXPECT_TRUE(QXUtils::getIsBGMusicMute());
   EXPECT_EQ(music->getSpriteFileName(), "button/uiButton016.png");
   EXPECT_EQ(harness_->director()->getRunningScene(), welcome->getParent());
@@ -285,6 +291,7 @@ struct DialogCase {
   const char* button;
   int action;          // the host action expected; 0 for none
   const char* prefix;  // how its argument starts
+  const char* sound;
 };
 
 class WelcomeInfoDialog : public WelcomeTest, public testing::WithParamInterface<DialogCase> {};
@@ -296,6 +303,8 @@ TEST_P(WelcomeInfoDialog, ButtonsReachTheHost) {
   play(kIntroSettled);
   harness_->tap(centreOf(welcome->getToolbar()->getItemByTag(Welcome::kInfoItemTag)));
   play(1.0f);
+  EXPECT_EQ(audio.count("button"), 1);
+  audio.effects.clear();
   ZQModalDialog* dialog = welcome->getInfoDialog();
   ASSERT_TRUE(dialog->isShowing());
   auto* content = dynamic_cast<QXSpritePList*>(dialog->getContent());
@@ -303,6 +312,7 @@ TEST_P(WelcomeInfoDialog, ButtonsReachTheHost) {
   host.calls.clear();
   harness_->tap(centreOf(content->getSubSpriteByKey(c.button)));
   play(1.0f);
+  EXPECT_EQ(audio.effects, std::vector<std::string>{std::string("sound/") + c.sound + ".mp3"});
   if (c.action) {
     ASSERT_EQ(host.count(c.action), 1);
     EXPECT_EQ(host.last(c.action).rfind(c.prefix, 0), 0u) << host.last(c.action);
@@ -315,14 +325,68 @@ TEST_P(WelcomeInfoDialog, ButtonsReachTheHost) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryButton, WelcomeInfoDialog,
-    testing::Values(DialogCase{"btnClose", 0, ""},
-                    DialogCase{"btnLikeUs", kOpenUrl, "https://www.facebook.com/quibbetzevuz"},
+    testing::Values(DialogCase{"btnClose", 0, "", "close"},
+                    DialogCase{"btnLikeUs", kOpenUrl, "https://www.facebook.com/quibbetzevuz", "button"},
                     DialogCase{"btnContactUs", kComposeMail,
-                               "support@quibbet.com|Feedback about Quibbet Zevuz!(Android) V1.2.3"},
+                               "support@quibbet.com|Feedback about Quibbet Zevuz!(Android) V1.2.3", "button"},
                     DialogCase{"btnRateForUs", kPromptForRating,
                                ",If you like this game please rate it to keep free updates coming. Thanks!,"
-                               "market://details?id=qx.quibbetzevuz"}),
+                               "market://details?id=qx.quibbetzevuz",
+                               "button"}),
     [](const testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.button); });
+
+TEST_F(WelcomeTest, InfoDialogButtonOverThePlayButtonRatesInsteadOfPlaying) {
+  Welcome* welcome = enterWelcome();
+  ASSERT_NE(welcome, nullptr);
+  play(kIntroSettled);
+  harness_->tap(centreOf(welcome->getToolbar()->getItemByTag(Welcome::kInfoItemTag)));
+  play(1.0f);
+  auto* content = dynamic_cast<QXSpritePList*>(welcome->getInfoDialog()->getContent());
+  ASSERT_NE(content, nullptr);
+  engine::Vec2 rate = centreOf(content->getSubSpriteByKey("btnRateForUs"));
+  QXButton* button = welcome->getPlayButton();
+  button->setPosition(button->getParent()->convertToNodeSpace(rate));  // the play button lies under it
+
+  harness_->tap(rate);
+  play(1.0f);
+  EXPECT_EQ(host.count(kPromptForRating), 1);
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_EQ(harness_->director()->getRunningScene(), welcome->getParent());
+}
+
+struct DialogFitCase {
+  const char* name;
+  int width, height;
+  float scale;
+};
+
+class WelcomeDialogFit : public WelcomeTest, public testing::WithParamInterface<DialogFitCase> {};
+
+TEST_P(WelcomeDialogFit, InfoDialogStaysInsideTheVisibleArea) {
+  picture("infoDialog/bg.png", 460, 360, qztest::kWhite);  // the shipped dialog's size
+  setFrameSize(GetParam().width, GetParam().height);
+  Welcome* welcome = enterWelcome();
+  ASSERT_NE(welcome, nullptr);
+  ZQModalDialog* dialog = welcome->getInfoDialog();
+  ASSERT_NE(dialog, nullptr);
+  dialog->show(ZQModalDialogAnimationPop);
+  play(1.0f);
+  engine::Node* content = dialog->getContent()->nodeInstance();
+  EXPECT_NEAR(content->getScale(), GetParam().scale, 0.001f);
+  engine::Rect box = content->boundingBox();
+  engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+  engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+  EXPECT_GE(box.getMinX(), origin.x);
+  EXPECT_LE(box.getMaxX(), origin.x + visible.width);
+  EXPECT_GE(box.getMinY(), origin.y);
+  EXPECT_LE(box.getMaxY(), origin.y + visible.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WelcomeDialogFit,
+                         testing::Values(DialogFitCase{"Landscape", 1024, 768, 1.3f},
+                                         DialogFitCase{"Wide", 1280, 720, 1.3f},
+                                         DialogFitCase{"Portrait", 800, 1280, 480 * 0.92f / 460}),
+                         [](const testing::TestParamInfo<DialogFitCase>& info) { return info.param.name; });
 
 TEST_F(WelcomeTest, MissingLayoutLeavesAWorkingBackKey) {
   ::remove((folder / "game/json/welcome.json").c_str());

@@ -8,10 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Settings.h"
 #include "engine/render/Image.h"
+#include "game/app/Common.h"
 #include "game/app/GameApplication.h"
 #include "game/app/Welcome.h"
 #include "game/framework/HostBridge.h"
@@ -20,6 +22,7 @@
 #include "game/framework/QXUtils.h"
 #include "tests/engine/core/ScratchFolder.h"
 #include "tests/engine/render/GLTestContext.h"
+#include "tests/testkit/RecordingAudio.h"
 
 namespace welcometest {
 
@@ -139,6 +142,8 @@ class WelcomeTest : public qztest::GLTest {
     QXUtils::resetForTesting();
     QXBase::globalMovingTouchId = -1;
     HostBridge::setInstance(&host);
+    engine::AudioEngine::setInstance(&audio);
+    Common::loadEffect();
     engine::Clock::setOverride(1'000'000);
     engine::Settings::instance().open(folder / "settings.xml");  // music on, whatever ran before
     for (const char* sub : {"base", "button", "game", "game/json", "game/welcome", "game/skeleton",
@@ -177,6 +182,7 @@ class WelcomeTest : public qztest::GLTest {
     QXSkeletonDataCache::getInstance()->removeUnusedSkeletonData();
     TO_SCALE_HEIGHT = 1;
     HostBridge::setInstance(nullptr);
+    engine::AudioEngine::setInstance(nullptr);
     engine::Clock::setOverride(std::nullopt);
     QXUtils::resetForTesting();
   }
@@ -217,6 +223,7 @@ class WelcomeTest : public qztest::GLTest {
 
   ScratchFolder folder;
   RecordingHost host;
+  qztest::RecordingAudio audio;
 };
 
 }  // namespace welcometest

@@ -1,7 +1,7 @@
 #pragma once
-// The clinic built from the resource tree with a fixed draw, a pinned wall clock that moves with
-// the frames, recorded sounds and a scratch settings file; and clock values that make the
-// checks find the puppy healthy or ill.
+// The clinic built from the resource tree with a fixed draw, on the app scenes' fixture (a pinned
+// clock moving with the frames, recorded sounds) with a scratch settings file; and the clock
+// values that make the checks find the puppy healthy or ill.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,28 +23,19 @@
 #include "game/app/SceneRouter.h"
 #include "game/clinic/ClinicDraw.h"
 #include "game/clinic/Cure.h"
-#include "game/clinic/PBase.h"
+#include "game/clinic/PCureBase.h"
 #include "game/framework/QXLayerJson.h"
 #include "game/framework/QXSkeletonDataCache.h"
 #include "game/framework/QXSprite.h"
 #include "game/framework/QXUtils.h"
-#include "tests/engine/core/ScratchFolder.h"
-#include "tests/engine/render/GLTestContext.h"
-#include "tests/testkit/RecordingAudio.h"
+#include "tests/game/app/AppTestSupport.h"
 
 namespace clinictest {
 
-class ClinicTest : public qztest::GLTest {
+class ClinicTest : public apptest::AppSceneTest {
  protected:
   void SetUp() override {
-    qztest::GLTest::SetUp();
-    QXUtils::resetForTesting();
-    Common::resetForTesting();
-    SceneRouter::resetForTesting();
-    GameManager::sharedGameManager()->resetForTesting();
-    QXBase::globalMovingTouchId = -1;
-    engine::AudioEngine::setInstance(&audio);
-    engine::Clock::setOverride(1'000'000);
+    apptest::AppSceneTest::SetUp();
     QXSkeletonDataCache::getInstance()->removeUnusedSkeletonData();
     engine::FileUtils::instance().setSearchPaths({QZ_RES_DIR});
     engine::Settings::instance().open(folder / "settings.xml");
@@ -55,12 +46,8 @@ class ClinicTest : public qztest::GLTest {
   void TearDown() override {
     ActivityLog::setListener({});
     takeFixedClinicDraw();
-    qztest::GLTest::TearDown();
+    apptest::AppSceneTest::TearDown();
     QXSkeletonDataCache::getInstance()->removeUnusedSkeletonData();
-    SceneRouter::resetForTesting();
-    engine::AudioEngine::setInstance(nullptr);
-    engine::Clock::setOverride(std::nullopt);
-    QXUtils::resetForTesting();
   }
 
   // The clinic for the puppy, its tray fixed slot by slot; null when it could not be built.
@@ -73,15 +60,6 @@ class ClinicTest : public qztest::GLTest {
     engine::Scene* running = harness_->director()->getRunningScene();
     cure = running->getChildren().empty() ? nullptr : dynamic_cast<Cure*>(running->getChildren().front());
     return cure;
-  }
-
-  // Steps frames and moves the wall clock with them, as a device would.
-  void play(float seconds) {
-    int frames = std::max(1, static_cast<int>(seconds * 60 + 0.5f));
-    for (int i = 0; i < frames; ++i) {
-      engine::Clock::advanceOverride(1000 / 60);
-      harness_->step();
-    }
   }
 
   // A finger dragged in even steps from one world point to another, a frame each, then lifted.
@@ -98,9 +76,7 @@ class ClinicTest : public qztest::GLTest {
     }
   }
 
-  static engine::Vec2 world(engine::Node* node) {
-    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
-  }
+  static engine::Vec2 world(engine::Node* node) { return PCureBase::worldPosition(node); }
   engine::Node* tray(int slot) const { return cure->getToolJson()->getSubNodeByKey(QXUtils::stringAddInt("tool", slot, 3)); }
   engine::Node* checkMark(int slot) const {
     return cure->getToolJson()->getSubNodeByKey(QXUtils::stringAddInt("tool", slot, 3) + "_ok");
@@ -147,8 +123,6 @@ class ClinicTest : public qztest::GLTest {
     });
   }
 
-  ScratchFolder folder;
-  qztest::RecordingAudio audio;
   std::vector<std::string> finished;
   Cure* cure = nullptr;
 };

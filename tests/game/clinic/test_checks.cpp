@@ -32,6 +32,7 @@ class ChecksTest : public ClinicTest {
     P011* temperature = disease<P011>(1);
     engine::Vec2 mouth = world(find("mouth"));
     drag(world(tray(1)), mouth + engine::Vec2{150, 0}, 15, 0, false);
+    keepFrame("thermometer-held");
     engine::Clock::setOverride(temperatureClock(illness));
     harness_->touchMove(0, mouth);
     play(1 / 60.0f);

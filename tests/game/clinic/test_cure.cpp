@@ -8,6 +8,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "game/menukit/ZQPopupMenu.h"
+#include "game/menukit/ZQSnapshotLayer.h"
 #include "game/pet/PetModel.h"
 
 namespace {
@@ -136,6 +137,16 @@ TEST_F(CureTest, TheVisitEndsOnceAndLeavesForHomeOrTheBookRoom) {
   }
 }
 
+// No puppy can be built for an unknown model number: the clinic still opens and its tools still
+// answer, with nothing to examine.
+TEST_F(CureTest, WithoutAPuppyTheClinicStillOpensAndItsToolsDoNotCrash) {
+  ASSERT_NE(enter(99, {"P011", "P010"}), nullptr);
+  EXPECT_EQ(cure->getModel(), nullptr);
+  for (int slot : {1, 2}) drag(world(tray(slot)), {400, 300});
+  play(4.0f);
+  for (const auto& d : cure->getAllDisease()) EXPECT_FALSE(d->isCompleted());
+}
+
 TEST_F(CureTest, TheNextItemShowsOnlyForAPuppyTreatedBefore) {
   ASSERT_NE(enter(kVodod, {"P010"}), nullptr);
   EXPECT_FALSE(cure->getPopupMenu()->getItemByTag(122)->isVisible());
@@ -190,6 +201,35 @@ TEST_F(MagnifierTest, DrawsARoundWindowOnlyWhileVisiting) {
   EXPECT_EQ(alpha(w / 2, h / 2), 255);
   cure->endVisitModel();
   EXPECT_FALSE(lens->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+using clinictest::ClinicTest;
+class CureMenuTest : public ClinicTest {};
+
+TEST_F(CureMenuTest, TheCameraTakesAPhotoAndClosingItBringsTheMenuBack) {
+  ASSERT_NE(enter(1, {"P010"}), nullptr);
+  ZQPopupMenu* menu = cure->getPopupMenu();
+  auto centre = [](engine::Node* n) {
+    return n->convertToWorldSpace({n->getContentSize().width / 2, n->getContentSize().height / 2});
+  };
+  harness_->tap(centre(menu->getItemByTag(kZQMainItemTag)));
+  play(0.6f);
+  ASSERT_TRUE(menu->isOpened());
+  harness_->tap(centre(menu->getItemByTag(109)));
+  play(1.5f);
+  EXPECT_TRUE(played("camera"));
+  EXPECT_FALSE(menu->isVisible());
+  ZQSnapshotLayer* photo = cure->getSnapshotLayer();
+  ASSERT_TRUE(photo->isVisible());
+  ASSERT_NE(photo->getPhoto(), nullptr);
+  harness_->tap(centre(photo->getCloseButton()));
+  play(0.5f);
+  EXPECT_FALSE(photo->isVisible());
+  EXPECT_TRUE(menu->isVisible());
 }
 
 }  // namespace

@@ -163,6 +163,27 @@ TEST_F(KQJoyStickTest, WithoutATargetOnlyTheKnobMoves) {
   EXPECT_TRUE(steering.ends.empty());
 }
 
+TEST_F(KQJoyStickTest, LeavingMidDragDropsTheTouchAndComingBackSteersAfresh) {
+  engine::RefPtr<KQJoyStick> kept = stick;  // the scene lets go of it while it is away
+  harness_->touchDown(0, kCentre);
+  harness_->touchMove(0, {330, 300});
+  stick->removeFromParent();
+  EXPECT_FALSE(stick->isTouching());
+  harness_->touchMove(0, {300, 330});
+  harness_->touchUp(0, {300, 330});
+  EXPECT_EQ(steering.moves.size(), 2u);
+  EXPECT_TRUE(steering.ends.empty());
+
+  scene()->addChild(stick);
+  expectNear(knob(), {50, 50});  // no finger on it: centred, not where the last drag left it
+  harness_->touchDown(1, {300, 280});
+  harness_->touchUp(1, {300, 280});
+  EXPECT_EQ(steering.moves.size(), 3u);  // registered once again, not twice
+  expectNear(steering.moves.back(), {0, -1});
+  ASSERT_EQ(steering.ends.size(), 1u);
+  expectNear(steering.ends[0], {0, -1});
+}
+
 TEST_F(KQJoyStickTest, AMissingBasePictureMakesNoJoystick) {
   qztest::LogCapture log;
   EXPECT_EQ(KQJoyStick::createWithFile("missing.png", "knob.png"), nullptr);

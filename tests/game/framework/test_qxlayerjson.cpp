@@ -183,6 +183,49 @@ TEST_F(QXLayerJsonTest, MissingOrBrokenLayoutLeavesTheLayerEmptyWithOneLogLine) 
   }
 }
 
+// Documents that parse but are no layout: each gives one log line, and whatever sound nodes it
+// holds are still built.
+struct BrokenLayoutCase {
+  const char* name;
+  std::string json;
+  int nodes;  // registered nodes that are still built
+};
+void PrintTo(const BrokenLayoutCase& c, std::ostream* os) { *os << c.name; }
+
+std::string nestedPanels(int depth) {
+  std::string json = jsonNode("Panel", R"("name":"deepest")");
+  for (int i = 0; i < depth; ++i) json = jsonNode("Panel", R"("name":"p")", json);
+  return R"({"widgetTree":)" + json + "}";
+}
+
+class QXLayerJsonBroken : public QXLayerJsonTest, public ::testing::WithParamInterface<BrokenLayoutCase> {};
+
+TEST_P(QXLayerJsonBroken, LogsOneLineAndBuildsWhatIsSound) {
+  const BrokenLayoutCase& c = GetParam();
+  qztest::LogCapture log;
+  QXLayerJson* layer = load(c.json);
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->getSubNodeCount(), c.nodes);
+  EXPECT_EQ(log.lines.size(), 1u) << ::testing::PrintToString(log.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, QXLayerJsonBroken,
+    ::testing::Values(BrokenLayoutCase{"AList", "[1, 2]", 0}, BrokenLayoutCase{"ANumber", "42", 0},
+                      BrokenLayoutCase{"Null", "null", 0}, BrokenLayoutCase{"NoWidgetTree", R"({"textures": []})", 0},
+                      BrokenLayoutCase{"NullWidgetTree", R"({"widgetTree": null})", 0},
+                      BrokenLayoutCase{"WidgetTreeIsAList", R"({"widgetTree": [)" + jsonImage("pic") + "]}", 0},
+                      BrokenLayoutCase{"NullOptions", R"({"widgetTree": {"classname": "Panel", "options": null,
+                                       "children": [)" + jsonImage("pic") + "]}}", 1},
+                      BrokenLayoutCase{"ChildrenIsAnObject", R"({"widgetTree": {"classname": "Panel",
+                                       "children": {"pic": )" + jsonImage("pic") + "}}}", 0},
+                      BrokenLayoutCase{"ChildrenHoldNullsAndNumbers", jsonLayout("null, 7, " + jsonImage("pic")), 1},
+                      BrokenLayoutCase{"ClassNameIsANumber", jsonLayout(R"({"classname": 3, "options": {}})"), 0},
+                      BrokenLayoutCase{"DeepInsideAChild",
+                                       jsonLayout(jsonNode("Panel", R"("name":"a")", R"({"options": []})")), 1},
+                      BrokenLayoutCase{"AbsurdNesting", nestedPanels(5000), 64}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(QXLayerJsonTest, ExLayerIsBuiltTheSameWay) {
   folder.write("layout.json", jsonLayout(jsonImage("pic")));
   QXLayerJsonEx* layer = QXLayerJsonEx::create("layout.json");

@@ -6,6 +6,7 @@
 
 #include "engine/core/Clock.h"
 #include "game/framework/QXHScrollLayer.h"
+#include "game/framework/QXLayer.h"
 #include "game/framework/QXVScrollLayer.h"
 #include "tests/game/framework/QXTestSupport.h"
 
@@ -351,6 +352,51 @@ TEST_F(QXScrollDragTest, ItemClicksReachTheOwnerOnlyInsideTheTouchRectangle) {
   swipe({150, 80}, {90, 80}, 3, 600);
   EXPECT_EQ(listener.clicks.size(), 1u) << "a drag over an item scrolls instead";
   EXPECT_FLOAT_EQ(strip->getPositionX(), -60);
+}
+
+TEST_F(QXScrollDragTest, ItemTouchRectanglesSpanTheSlotAlongTheStripAndTheTouchRectangleAcross) {
+  // 40-point layers sit at (100, 100)-ish in 100-point slots; the touch rectangle is the window's
+  // half away from them, so only the item rectangles can catch the taps below.
+  struct Tap {
+    Vec2 point;
+    int item;  // -1: none
+  };
+  struct Case {
+    const char* name;
+    bool vertical;
+    Rect touchRect;
+    std::vector<Tap> taps;
+  };
+  const Case cases[] = {
+      {"horizontal", false, Rect(0, 0, kWindow, 100), {{{150, 20}, 1}, {{250, 90}, 2}, {{10, 5}, 0}, {{150, 150}, -1}}},
+      {"vertical", true, Rect(0, 0, 100, kWindow), {{{20, 250}, 1}, {{90, 350}, 0}, {{5, 10}, 3}, {{150, 250}, -1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StripListener heard;
+    QXScrollLayer* strip =
+        c.vertical ? static_cast<QXScrollLayer*>(QXVScrollLayer::create()) : QXHScrollLayer::create();
+    std::vector<QXScrollItem*> items;
+    for (int i = 0; i < 4; ++i) {
+      QXLayer* layer = QXLayer::create();
+      layer->setContentSize({40, 40});
+      layer->setPosition(c.vertical ? Vec2(130, 0) : Vec2(0, 130));
+      items.push_back(QXScrollItem::create(layer, c.vertical ? 200 : kSlot, c.vertical ? kSlot : 200));
+    }
+    strip->initWithItems(items, c.vertical ? Rect(0, 0, 200, kWindow) : Rect(0, 0, kWindow, 200), c.touchRect, false,
+                         &heard, &StripListener::onClick, 255, engine::Color3B::white(), true, true, false, 0);
+    enter(strip);
+    for (const Tap& tap : c.taps) {
+      SCOPED_TRACE(testing::Message() << tap.point.x << ", " << tap.point.y);
+      heard.clicks.clear();
+      harness.tap(tap.point);
+      harness.advance(0.5f);
+      std::vector<engine::Node*> expected;
+      if (tap.item >= 0) expected.push_back(strip->getItem(tap.item)->getContentNode());
+      EXPECT_EQ(heard.clicks, expected);
+    }
+    strip->removeFromParent();
+  }
 }
 
 TEST_F(QXScrollDragTest, AnItemPulledUpOutOfTheStripPausesItUntilATenthOfASecondAfterTheRelease) {

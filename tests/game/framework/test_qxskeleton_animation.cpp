@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
+#include "engine/input/Touch.h"
 #include "game/framework/KQSkeletonAnimation.h"
+#include "game/framework/QXLayer.h"
 #include "game/framework/QXSkeletonAnimation.h"
+#include "game/framework/QXSprite.h"
 #include "tests/game/framework/QXTestSupport.h"
 #include "tests/game/framework/test_qxskeleton_support.h"
 
@@ -242,6 +245,36 @@ TEST_F(QXSkeletonTest, ClickInsideTheSkeletonBoundsOnly) {
   EXPECT_FALSE(node->isTouchRegistered());
 }
 
+// A turned, scaled skeleton inside a moved parent takes exactly the touches inside its bounding
+// box in the parent's space, sampled over a grid around it (points on the edges are left out).
+TEST_F(QXSkeletonTest, ATurnedSkeletonTakesTouchesInsideItsBoundingBoxOnly) {
+  engine::Node* parent = engine::Node::create();
+  parent->setPosition({200, 100});
+  scene()->addChild(parent);
+  const auto nearEdge = [](float v, float a, float b) { return std::fabs(v - a) < 0.01f || std::fabs(v - b) < 0.01f; };
+  for (float rotation : {0.0f, 45.0f, 120.0f}) {
+    SCOPED_TRACE(rotation);
+    QXSkeletonAnimation* node = QXSkeletonAnimation::createWithData(data.get());
+    node->setPosition({100, 150});
+    node->setScale(1.5f);
+    node->setRotation(rotation);
+    parent->addChild(node);
+    const engine::Rect box = node->getSkeletonBoundingBox();
+    int inside = 0;
+    for (float x = box.getMinX() - 30; x <= box.getMaxX() + 30; x += 3)
+      for (float y = box.getMinY() - 30; y <= box.getMaxY() + 30; y += 3) {
+        const Vec2 local{x, y};
+        if (nearEdge(x, box.getMinX(), box.getMaxX()) || nearEdge(y, box.getMinY(), box.getMaxY())) continue;
+        engine::Touch touch(0, parent->convertToWorldSpace(local));
+        const bool expected = box.containsPoint(local);
+        inside += expected;
+        ASSERT_EQ(node->containsTouchLocation(&touch), expected) << x << ", " << y;
+      }
+    EXPECT_GT(inside, 0);
+    node->removeFromParentAndCleanup(true);
+  }
+}
+
 TEST_F(QXSkeletonTest, TouchAbleSizeIsPlacedByTheAnchorPoint) {
   QXSkeletonAnimation* node = addSkeleton({300, 300});
   node->setAnchorPoint({0.5f, 0.25f});
@@ -255,16 +288,46 @@ TEST_F(QXSkeletonTest, TouchAbleSizeIsPlacedByTheAnchorPoint) {
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"click"}));
 }
 
-TEST_F(QXSkeletonTest, FadeThatStopsFirstKeepsTheSkeletonAnimating) {
-  QXSkeletonAnimation* node = addSkeleton();
+// Who runs a fade that stops everything first: the skeleton itself, or a layer or sprite holding it.
+enum class Fader { Itself, Layer, Sprite };
+
+class QXSkeletonStopFirstFade : public QXSkeletonTest, public ::testing::WithParamInterface<Fader> {};
+
+TEST_P(QXSkeletonStopFirstFade, StopsTheSkeletonsActionsButNotItsAnimation) {
+  QXSkeletonAnimation* node = QXSkeletonAnimation::createWithData(data.get());
+  QXBase* fader = node;
+  if (GetParam() == Fader::Layer) fader = QXLayer::create();
+  if (GetParam() == Fader::Sprite) fader = QXSprite::create();
+  if (fader != node) {
+    scene()->addChild(fader->nodeInstance());
+    fader->nodeInstance()->addChild(node);
+  } else {
+    scene()->addChild(node);
+  }
   node->playAnimation("third", false, 0);
   node->runAction(engine::MoveBy::create(5, {100, 0}));
-  node->runActionFadeTo(0.1f, 100, 0, true);
+  harness.advance(0.1f);
+  const Vec2 stoppedAt = node->getPosition();
+  fader->runActionFadeOut(0.2f, 0, false, 1, true);
   harness.advance(0.3f);
-  EXPECT_EQ(node->getOpacity(), 100);
-  EXPECT_EQ(node->getPosition(), Vec2(0, 0)) << "the move was stopped";
-  EXPECT_GT(node->getCurrent(0)->getTrackTime(), 0.25f) << "the pose still advances";
+  EXPECT_EQ(node->getPosition(), stoppedAt) << "the move was stopped";
+  EXPECT_GT(node->getCurrent(0)->getTrackTime(), 0.35f) << "the pose still advances";
+  fader->runActionFadeIn(0.2f, 0, true, 1, true);
+  harness.advance(0.3f);
+  EXPECT_GT(node->getCurrent(0)->getTrackTime(), 0.65f) << "and again after a second fade";
 }
+
+std::string faderName(const ::testing::TestParamInfo<Fader>& info) {
+  switch (info.param) {
+    case Fader::Itself: return "Itself";
+    case Fader::Layer: return "Layer";
+    case Fader::Sprite: return "Sprite";
+  }
+  return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faders, QXSkeletonStopFirstFade, ::testing::Values(Fader::Itself, Fader::Layer, Fader::Sprite),
+                         faderName);
 
 TEST_F(QXSkeletonTest, FadeOutHidesAtTheEndAndFadeInShowsFirst) {
   QXSkeletonAnimation* node = addSkeleton();

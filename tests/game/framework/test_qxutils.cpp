@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <fstream>
 #include <string>
@@ -9,10 +10,12 @@
 
 #include "engine/audio/SilentAudio.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/RefString.h"
+#include "engine/core/Layer.h"
 #include "engine/core/Settings.h"
 #include "game/framework/HostBridge.h"
 #include "game/framework/QXUtils.h"
@@ -38,7 +41,11 @@ struct RecordingHost : HostBridge {
   std::vector<std::pair<int, std::string>> calls;
   std::string answer;
   void callVoid(int action, const std::string& arg) override { calls.push_back({action, arg}); }
-  void callVoidCallback(int action, int, const std::string& arg) override { calls.push_back({action, arg}); }
+  std::vector<int> callbackTags;
+  void callVoidCallback(int action, int tag, const std::string& arg) override {
+    calls.push_back({action, arg});
+    callbackTags.push_back(tag);
+  }
   std::string callReturnString(int action, const std::string& arg) override {
     calls.push_back({action, arg});
     return answer;
@@ -110,6 +117,40 @@ TEST_F(QXUtilsTest, MuteSwitchesPersistAcrossARestart) {
   EXPECT_EQ(engine::Settings::instance().getInt("isBGMusicMute"), 1);
 }
 
+TEST_F(QXUtilsTest, EveryTrackStartsAtTheVolumeTheMuteSwitchAsksFor) {
+  struct Case {
+    std::vector<std::string> steps;
+    bool playing;
+    float volume;
+  };
+  const Case cases[] = {
+      {{"play", "mute", "stop", "unmute", "play"}, true, 0.6f},
+      {{"mute", "play", "stop", "unmute", "play"}, true, 0.6f},
+      {{"mute", "stop", "play"}, true, 0.0f},
+      {{"play", "mute", "unmute"}, true, 0.6f},
+      {{"play", "pause", "resume"}, true, 0.6f},
+      {{"play", "mute", "pause", "resume"}, true, 0.0f},
+      {{"play", "stop", "pause", "resume"}, false, 0.6f},
+  };
+  writeWav(scratch / "music.wav", 8000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.steps));
+    QXUtils::resetForTesting();
+    engine::Settings::instance().setInt("isBGMusicMute", 0);
+    audio.stopMusic();
+    QXUtils::setBackgroundMusicVolume(0.6f);
+    for (const std::string& step : c.steps) {
+      if (step == "play") QXUtils::playBackgroundMusic("music.wav");
+      if (step == "stop") QXUtils::stopBackgroundMusic();
+      if (step == "mute" || step == "unmute") QXUtils::setIsBGMusicMute(step == "mute");
+      if (step == "pause") QXUtils::pauseMusic();
+      if (step == "resume") QXUtils::resumeMusic();
+    }
+    EXPECT_EQ(audio.isMusicPlaying(), c.playing);
+    if (c.playing) EXPECT_FLOAT_EQ(audio.musicVolume(), c.volume);
+  }
+}
+
 TEST_F(QXUtilsTest, CanClickRefusesWithinTheIntervalWithoutMovingTheStamp) {
   engine::Clock::setOverride(1'000'000);
   EXPECT_TRUE(QXUtils::canClick(1000));
@@ -157,6 +198,41 @@ TEST(QXUtilsText, FileSuffixTables) {
   EXPECT_EQ(QXUtils::createFileNameSuffix("f", 1, 2, 2), "f01-02.png");
   EXPECT_EQ(QXUtils::replaceAll("a-b-c", "-", "+"), "a+b+c");
   EXPECT_EQ(QXUtils::replaceAll("aa", "a", "aa"), "aaaa");  // would never end if repeated
+}
+
+TEST(QXUtilsText, FileListsAndParsedValues) {
+  EXPECT_EQ(QXUtils::createFileList("f", 3, 9, 2), (std::vector<std::string>{"f09.png", "f10.png", "f11.png"}));
+  EXPECT_TRUE(QXUtils::createFileList("f", 0, 1, 2).empty());
+  EXPECT_EQ(QXUtils::stringAddInt("background", 3, 0), "background3");
+
+  struct Position {
+    const char* text;
+    float x, y;  // starting from (9, 9): unchanged when nothing is read
+  } positions[] = {
+      {"{3,4}", 3, 4}, {"{-1.5, 2.25}", -1.5f, 2.25f}, {"{7}", 9, 9}, {"", 9, 9}, {"{,}", 0, 0},
+  };
+  for (const Position& c : positions) {
+    float x = 9, y = 9;
+    QXUtils::parsePositionCString(c.text, x, y);
+    EXPECT_FLOAT_EQ(x, c.x) << c.text;
+    EXPECT_FLOAT_EQ(y, c.y) << c.text;
+  }
+
+  struct Colour {
+    const char* text;
+    engine::Color3B colour;
+  } colours[] = {
+      {"10|20|30", {10, 20, 30}}, {"255|0|128|7", {255, 0, 128}}, {"10|20", {0, 0, 0}}, {"", {0, 0, 0}},
+  };
+  for (const Colour& c : colours) {
+    engine::Color3B got = QXUtils::parseColorString(c.text);
+    EXPECT_EQ((std::vector<int>{got.r, got.g, got.b}), (std::vector<int>{c.colour.r, c.colour.g, c.colour.b}))
+        << c.text;
+  }
+
+  std::vector<int> ints = {1};
+  QXUtils::parseIntString("2,-3,,40", ints);
+  EXPECT_EQ(ints, (std::vector<int>{1, 2, -3, 40}));
 }
 
 TEST(QXUtilsGeometry, AngleTables) {
@@ -210,6 +286,46 @@ TEST_F(QXUtilsTest, HostAnswersArriveOnTheNextFrameAndLaterOnesReplaceEarlier) {
   EXPECT_EQ(receiver->got.size(), 2u);
 }
 
+// A layer that answers the host; its answers and its end are counted in statics, read after it is gone.
+struct AnsweringLayer : engine::Layer {
+  static inline int answers = 0, destroyed = 0;
+  ~AnsweringLayer() override { ++destroyed; }
+  void onAnswer(int, const std::string&) { ++answers; }
+};
+
+TEST_F(QXUtilsTest, AReceiverThatLeftTheSceneIsLetGoAndNeverCalledBack) {
+  struct Case {
+    const char* name;
+    bool answerBeforeLeaving;
+    std::function<void(AnsweringLayer*)> leave;  // none: it stays
+    int answers, destroyed;
+  };
+  const Case cases[] = {
+      {"stays", false, nullptr, 1, 0},
+      {"its scene is replaced, then the host answers", false,
+       [](AnsweringLayer*) { engine::Director::getInstance()->replaceScene(engine::Scene::create()); }, 0, 1},
+      {"it is removed while the answer waits", true, [](AnsweringLayer* layer) { layer->removeFromParent(); }, 0,
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnsweringLayer::answers = AnsweringLayer::destroyed = 0;
+    qztest::Harness h;
+    auto* layer = engine::createAutoreleased<AnsweringLayer>();
+    h.scene()->addChild(layer);
+    h.step();
+    QXUtils::showMessageYesNo("Sure?", 9, layer, static_cast<QXHostSelector>(&AnsweringLayer::onAnswer));
+    if (c.answerBeforeLeaving) QXUtils::onHostCallback(9, "yes", 3);
+    if (c.leave) c.leave(layer);
+    h.step(2);
+    if (!c.answerBeforeLeaving) QXUtils::onHostCallback(9, "yes", 3);
+    h.step(2);
+    EXPECT_EQ(AnsweringLayer::answers, c.answers);
+    EXPECT_EQ(AnsweringLayer::destroyed, c.destroyed);
+    QXUtils::resetForTesting();
+  }
+}
+
 TEST_F(QXUtilsTest, Action56PostsOnlyWithANameBeforeTheComma) {
   qztest::Harness h;
   engine::RefPtr<Receiver> receiver = engine::createAutoreleased<Receiver>();
@@ -234,6 +350,89 @@ TEST_F(QXUtilsTest, BridgeActionsFormatTheirArguments) {
   std::vector<std::pair<int, std::string>> expected = {
       {2, "a@b|Hi||p.jpg"}, {21, ",1,key"}, {22, ",Rate!,link,0"}, {33, ""}};
   EXPECT_EQ(host.calls, expected);
+}
+
+TEST_F(QXUtilsTest, EveryActionJoinsItsPartsTheWayTheHostReadsThem) {
+  qztest::Harness h;
+  h.director()->getView().setFrameSize({2048, 1536});  // two device pixels a point
+  engine::RefPtr<Receiver> receiver = engine::createAutoreleased<Receiver>();
+  auto answer = static_cast<QXHostSelector>(&Receiver::onAnswer);
+  struct Case {
+    int action;
+    const char* arg;
+    std::function<void()> call;
+  };
+  const Case cases[] = {
+      {19, "-1,-1,148,148,1,key,link", [] { QXUtils::showMoreGameButton(-1, -1, 74, 74, "key", "link", 0, '1'); }},
+      {19, "20,40,148,148,0,key,link", [] { QXUtils::showMoreGameButton(10, 20, 74, 74, "key", "link", 0, '0'); }},
+      {30, "Smile|1|0|1|0|1|extra",
+       [&] { QXUtils::showARCamera("Smile", true, false, true, false, true, "extra", 5, receiver, answer); }},
+      {8, "app|/tmp/p.jpg|Look!", [] { QXUtils::facebookUploadPhoto("/tmp/p.jpg", "Look!", "app"); }},
+      {29, "a|b", [] { QXUtils::showAwardDialog("a", "b"); }},
+      {29, "https://example.org/award", [] { QXUtils::showAwardDialog("https://example.org/award", ""); }},
+      {45, "1.500000,2.000000,0.250000,y,3.000000",
+       [&] { QXUtils::talkingStartRecord(1.5f, 2, 0.25f, 'y', 3, 5, receiver, answer); }},
+      {47, "0.500000", [&] { QXUtils::talkingStartPlayLast(0.5f, 5, receiver, answer); }},
+      {50, "Come back!|86400.000000|1|x", [] { QXUtils::addLocalNotification("Come back!", 86400, true, "x"); }},
+      {63, "key|https://example.org/parents",
+       [] { QXUtils::showForParentDialog("key", "https://example.org/parents"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arg);
+    host.calls.clear();
+    c.call();
+    EXPECT_EQ(host.calls, (std::vector<std::pair<int, std::string>>{{c.action, c.arg}}));
+  }
+  EXPECT_EQ(host.callbackTags, (std::vector<int>{5, 5, 5}));
+}
+
+TEST_F(QXUtilsTest, HostActions54And55PauseAndResumeTheSoundWithoutCallingTheReceiver) {
+  qztest::Harness h;
+  writeWav(scratch / "music.wav", 8000);
+  QXUtils::addEffect("button", "button.wav");  // 0.1 s long
+  engine::RefPtr<Receiver> receiver = engine::createAutoreleased<Receiver>();
+  QXUtils::showMessageYesNo("?", 1, receiver, static_cast<QXHostSelector>(&Receiver::onAnswer));
+  QXUtils::playBackgroundMusic("music.wav");
+  auto id = static_cast<unsigned>(QXUtils::playEffect("button"));
+
+  QXUtils::onHostCallback(0, "", 54);
+  audio.update(1);
+  EXPECT_FALSE(audio.isMusicPlaying());
+  EXPECT_TRUE(audio.isEffectPlaying(id));  // paused, not run out
+
+  QXUtils::onHostCallback(0, "", 55);
+  audio.update(1);
+  EXPECT_TRUE(audio.isMusicPlaying());
+  EXPECT_FALSE(audio.isEffectPlaying(id));
+  h.step(2);
+  EXPECT_TRUE(receiver->got.empty());
+}
+
+TEST_F(QXUtilsTest, FolderFilesComeFromTheHostInTheOrderAsked) {
+  struct Case {
+    int order;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {0, {"pics/b.png", "pics/a.png", "pics/c.png"}},
+      {1, {"pics/a.png", "pics/b.png", "pics/c.png"}},
+      {2, {"pics/c.png", "pics/a.png", "pics/b.png"}},
+  };
+  host.answer = "b.png|a.png|c.png|";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order);
+    host.calls.clear();
+    std::vector<std::string> out = {"kept"};
+    QXUtils::getFolderFiles("pics", out, ".png", c.order);
+    EXPECT_EQ(host.calls, (std::vector<std::pair<int, std::string>>{{28, "pics|.png"}}));
+    std::vector<std::string> expected = {"kept"};
+    expected.insert(expected.end(), c.files.begin(), c.files.end());
+    EXPECT_EQ(out, expected);
+  }
+  host.answer = "";
+  std::vector<std::string> none;
+  QXUtils::getFolderFiles("pics", none, ".png", 1);
+  EXPECT_TRUE(none.empty());
 }
 
 }  // namespace

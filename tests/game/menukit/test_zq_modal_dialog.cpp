@@ -63,6 +63,16 @@ class ZQModalDialogTest : public testing::Test {
     harness->step();
     return dialog;
   }
+  // A node of the size, centred at the position, that swallows at the priority and counts clicks.
+  QXSprite* clickable(engine::Size size, Vec2 centre, int priority, void (Taps::*onClick)(engine::Node*, engine::Touch*)) {
+    QXSprite* node = QXSprite::create();
+    node->setContentSize(size);
+    node->setPosition(centre);
+    node->touchPriority = priority;
+    node->swallowsTouches = true;
+    node->setOnClick(&taps, onClick);
+    return node;
+  }
   static float scaleOf(ZQModalDialog* dialog) { return dialog->getContent()->nodeInstance()->getScale(); }
   static int maskOf(ZQModalDialog* dialog) { return dialog->getMaskLayer()->getOpacity(); }
 
@@ -139,20 +149,9 @@ TEST_F(ZQModalDialogTest, MaskCoversTheWholeWindow) {
 }
 
 TEST_F(ZQModalDialogTest, ATapOnTheContentReachesItAndATapOnTheMaskReachesOnlyTheListener) {
-  QXSprite* behind = QXSprite::create();
-  behind->setContentSize({1024, 768});
-  behind->setPosition(kCentre);
-  behind->setOnClick(&taps, &Taps::onBehind);
-  scene()->addChild(behind);
-
+  scene()->addChild(clickable({1024, 768}, kCentre, 0, &Taps::onBehind));
   QXLayer* panel = makePanel();
-  QXSprite* button = QXSprite::create();
-  button->setContentSize({80, 40});
-  button->setPosition(150, 100);
-  button->touchPriority = -128;
-  button->swallowsTouches = true;
-  button->setOnClick(&taps, &Taps::onButton);
-  panel->addChild2(button);
+  panel->addChild2(clickable({80, 40}, {150, 100}, -128, &Taps::onButton));
   panel->setOnClick(&taps, &Taps::onContent);
   ZQModalDialog* dialog = stageDialog(panel);
   dialog->setOnClickOutside(&taps, &Taps::onOutside);
@@ -170,6 +169,28 @@ TEST_F(ZQModalDialogTest, ATapOnTheContentReachesItAndATapOnTheMaskReachesOnlyTh
   harness->tap({100, 100});
   harness->tap({1000, 700});
   EXPECT_EQ(taps.outside, 2);
+  EXPECT_EQ(taps.behind, 1);
+  EXPECT_EQ(taps.button, 1);
+}
+
+TEST_F(ZQModalDialogTest, NodesBehindTheContentNeverSeeATapWhateverTheirPriority) {
+  // One asked before the content by priority, one by arrival at the button's own priority.
+  scene()->addChild(clickable({300, 200}, kCentre, -1000, &Taps::onBehind));
+  scene()->addChild(clickable({80, 40}, kCentre, -128, &Taps::onBehind));
+  QXLayer* panel = makePanel();
+  panel->addChild2(clickable({80, 40}, {150, 100}, -128, &Taps::onButton));
+  ZQModalDialog* dialog = stageDialog(panel);
+
+  dialog->show(ZQModalDialogAnimationPop);
+  harness->advance(0.5f);
+  harness->tap(kCentre);
+  harness->tap({400, 384});  // on the panel beside the button
+  EXPECT_EQ(taps.button, 1);
+  EXPECT_EQ(taps.behind, 0);
+
+  dialog->close(false);
+  harness->advance(0.7f);
+  harness->tap(kCentre);
   EXPECT_EQ(taps.behind, 1);
   EXPECT_EQ(taps.button, 1);
 }

@@ -1,6 +1,9 @@
 // ZQToolbar: clicks reach the owner, the music switch mutes music and effects together and shows
 // the matching picture, the back key clicks item 3103, the menu key reaches the host at most once
 // a second.
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include "engine/core/Clock.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
@@ -96,6 +99,44 @@ TEST_F(ZQToolbarTest, MusicSwitchFollowsAnEffectMuteThatDisagrees) {
   EXPECT_TRUE(QXUtils::getIsEffectMute());
 }
 
+// Counts the times settings.xml is replaced in a folder: every atomic write ends in one rename.
+class SettingsWrites {
+ public:
+  explicit SettingsWrites(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    EXPECT_GE(inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO), 0);
+  }
+  ~SettingsWrites() { close(fd_); }
+  int count() {
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (char* at = buffer; at < buffer + got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if (event->len && std::string(event->name) == "settings.xml") ++count_;
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    return count_;
+  }
+
+ private:
+  int fd_;
+  int count_ = 0;
+};
+
+TEST_F(ZQToolbarTest, EachTapOfTheMusicSwitchWritesTheSettingsOnceWithBothSwitchesAgreeing) {
+  ZQToolbar* toolbar = stageToolbar();
+  toolbar->addSpriteMenuItem("button/music_def_on.png", 100, 100, kZQMusicItemTag);
+  harness().step();
+  SettingsWrites writes(folder.path());
+  for (int tap = 1; tap <= 2; ++tap) {
+    harness().tap({100, 100});
+    EXPECT_EQ(writes.count(), tap);
+    engine::Settings onDisk(folder / "settings.xml");  // what a kill right now would leave
+    EXPECT_EQ(onDisk.getInt("isBGMusicMute", -1), tap % 2) << "tap " << tap;
+    EXPECT_EQ(onDisk.getInt("isEffectMute", -1), tap % 2) << "tap " << tap;
+  }
+}
+
 TEST_F(ZQToolbarTest, EnteringTheStageShowsThePictureOfTheStoredMuteState) {
   struct Case {
     bool muted;
@@ -138,6 +179,20 @@ TEST_F(ZQToolbarTest, BackKeyClicksItem3103OrDoesNothing) {
   toolbar->addSpriteMenuItem(kQXSpritePlaceholder, 0, 0, kZQBackKeyItemTag);
   harness().backKey();
   EXPECT_EQ(owner.tags, std::vector<int>{kZQBackKeyItemTag});
+}
+
+TEST_F(ZQToolbarTest, ItemsWithoutTheirPictureStillTakeKeysAndPictures) {
+  ::remove((folder / kQXSpritePlaceholder).c_str());
+  ZQToolbar* toolbar = stageToolbar();
+  QXSprite* back = toolbar->addSpriteMenuItem(kQXSpritePlaceholder, 0, 0, kZQBackKeyItemTag);
+  QXSprite* music = toolbar->addSpriteMenuItem(kQXSpritePlaceholder, 100, 100, kZQMusicItemTag);
+  ASSERT_TRUE(back && music);
+  back->setVisible(false);
+  harness().step();
+  harness().backKey();
+  EXPECT_EQ(owner.tags, std::vector<int>{kZQBackKeyItemTag});
+  toolbar->musicButtonStatus();
+  EXPECT_EQ(pictureOf(music), "button/music_def_on.png");
 }
 
 TEST_F(ZQToolbarTest, MenuKeyReachesTheHostAtMostOncePerSecond) {

@@ -13,10 +13,12 @@ using engine::Vec2;
 
 // --- eyes
 
+// The eyes sit on the head: however the head is turned, an eye steps towards the finger on screen.
 struct EyeCase {
   const char* name;
-  Vec2 offset;     // touch position from the left eye's centre
-  Vec2 expected;   // the left eye bone's move from rest
+  Vec2 offset;             // touch position from the left eye's centre
+  Vec2 expected;           // the left eye's move on screen
+  float headRotation = 0;  // degrees, counter-clockwise as bones turn
 };
 void PrintTo(const EyeCase& c, std::ostream* os) { *os << c.name; }
 
@@ -26,9 +28,15 @@ TEST_P(PetModelEyes, TurnTowardsTheTouchByAtMostSevenPoints) {
   const EyeCase& c = GetParam();
   PetModel* model = addModel();
   ASSERT_NE(model, nullptr);
+  QXSkeletonAnimation* skeleton = model->getSkeleton();
+  bone(model, "head").rotation = c.headRotation;
+  skeleton->updateWorldTransform();
+  const engine::Bone& eye = bone(model, "eyez");
+  const Vec2 rest{eye.worldX, eye.worldY};
   harness_->touchDown(0, eyeCentreWorld(true) + c.offset);
-  EXPECT_NEAR(bone(model, "eyez").x, -20 + c.expected.x, 1e-3);
-  EXPECT_NEAR(bone(model, "eyez").y, 30 + c.expected.y, 1e-3);
+  skeleton->updateWorldTransform();
+  EXPECT_NEAR(eye.worldX - rest.x, c.expected.x, 1e-3);
+  EXPECT_NEAR(eye.worldY - rest.y, c.expected.y, 1e-3);
   harness_->touchUp(0, eyeCentreWorld(true) + c.offset);
 }
 
@@ -38,7 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EyeCase{"ExactlyAtFullReach", {0, -150}, {0, -7}},
                       EyeCase{"Diagonal", {-90, 120}, {-4.2f, 5.6f}},
                       // No direction to look in: the eye stays at rest rather than going astray.
-                      EyeCase{"OnTheCentre", {0, 0}, {0, 0}}),
+                      EyeCase{"OnTheCentre", {0, 0}, {0, 0}},
+                      EyeCase{"HeadQuarterTurnRight", {300, 0}, {7, 0}, 90},
+                      EyeCase{"HeadQuarterTurnDown", {0, -150}, {0, -7}, 90},
+                      EyeCase{"HeadTiltedBackDiagonal", {-90, 120}, {-4.2f, 5.6f}, -45},
+                      EyeCase{"HeadUpsideDownRight", {75, 0}, {3.5f, 0}, 180}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PetModelTest, BothEyesFollowAWorldPoint) {
@@ -289,41 +301,84 @@ TEST_F(PetModelTest, DirtFollowsItsBoneAndStaysPutWithoutOne) {
 
 // --- follower layers
 
+// A sticker put on a follower layer, `offset` from the point the layer turns about.
+QXSprite* addSticker(QXLayer* layer, Vec2 offset) {
+  engine::RefPtr<QXSprite> sticker(QXSprite::create());
+  sticker->setPosition(layer->getAnchorPointInPoints() + offset);
+  layer->addChild(sticker.get());
+  return sticker.get();
+}
+
+// A point of a node that follows a bone shows on screen where the bone puts its own point.
+void expectFollows(PetModel* model, engine::Node* follower, Vec2 onFollower, const char* boneName, Vec2 onBone) {
+  QXSkeletonAnimation* skeleton = model->getSkeleton();
+  const Vec2 expected = skeleton->convertToWorldSpace(skeleton->findBone(boneName)->localToWorld(onBone));
+  const Vec2 shown = follower->convertToWorldSpace(onFollower);
+  EXPECT_NEAR(shown.x, expected.x, 1e-2) << boneName;
+  EXPECT_NEAR(shown.y, expected.y, 1e-2) << boneName;
+}
+
 TEST_F(PetModelTest, AStickerOnTheHeadLayerRidesOnTheTurningHead) {
   PetModel* model = addModel();
   ASSERT_NE(model, nullptr);
   QXLayer* head = model->getModelTopLayerHead();
   EXPECT_EQ(head->getContentSize(), engine::Size(100, 90)) << "the head picture's size";
-  engine::RefPtr<QXSprite> sticker(QXSprite::create());
-  // 50 above the head bone's origin, in the head picture.
-  sticker->setPosition(head->getAnchorPointInPoints() + Vec2{0, 50});
-  head->addChild(sticker.get());
+  QXSprite* sticker = addSticker(head, {0, 50});  // 50 above the head bone's origin, in the head picture
 
   bone(model, "head").rotation = 30;  // counter-clockwise, as bones turn
   model->getSkeleton()->updateWorldTransform();
   harness_->step();
-  const Vec2 expected = model->getSkeleton()->convertToWorldSpace(bone(model, "head").localToWorld({0, 50}));
-  const Vec2 shown = head->convertToWorldSpace(sticker->getPosition());
-  EXPECT_NEAR(shown.x, expected.x, 1e-2);
-  EXPECT_NEAR(shown.y, expected.y, 1e-2);
+  expectFollows(model, head, sticker->getPosition(), "head", {0, 50});
 }
 
 TEST_F(PetModelTest, AStickerOnTheBodyLayerFollowsTheBodysMoveAndStretch) {
   PetModel* model = addModel();
   ASSERT_NE(model, nullptr);
   QXLayer* body = model->getModelTopLayerBody();
-  engine::RefPtr<QXSprite> sticker(QXSprite::create());
-  sticker->setPosition(body->getAnchorPointInPoints() + Vec2{30, 20});
-  body->addChild(sticker.get());
+  QXSprite* sticker = addSticker(body, {30, 20});
 
   bone(model, "body").y = 112;
   bone(model, "body").scaleY = 1.2f;
   model->getSkeleton()->updateWorldTransform();
   harness_->step();
-  const Vec2 expected = model->getSkeleton()->convertToWorldSpace(bone(model, "body").localToWorld({30, 20}));
-  const Vec2 shown = body->convertToWorldSpace(sticker->getPosition());
-  EXPECT_NEAR(shown.x, expected.x, 1e-2);
-  EXPECT_NEAR(shown.y, expected.y, 1e-2);
+  expectFollows(model, body, sticker->getPosition(), "body", {30, 20});
+}
+
+// Bones turn counter-clockwise and nodes clockwise: the body layer and the dirt turn the bone's
+// way, so a point on them stays on the same spot of the turned body.
+TEST_F(PetModelTest, TheBodyLayerAndTheDirtTurnWithTheBody) {
+  PetModel* model = addModel();
+  ASSERT_NE(model, nullptr);
+  QXLayer* body = model->getModelTopLayerBody();
+  QXSprite* sticker = addSticker(body, {30, 20});
+  bone(model, "body").rotation = 40;
+  bone(model, "head").rotation = -15;
+  model->getSkeleton()->updateWorldTransform();
+  harness_->step();
+
+  expectFollows(model, body, sticker->getPosition(), "body", {30, 20});
+  // 5 along a dirt picture's x axis is 5 along its bone's.
+  for (const char* pair : {"dirthead001:head01", "dirtbody001:body01"}) {
+    const std::string text(pair);
+    QXSprite* dirt = model->getSubSpriteByKey(text.substr(0, 11));
+    expectFollows(model, dirt, dirt->getAnchorPointInPoints() + Vec2{5, 0}, text.substr(12).c_str(), {5, 0});
+  }
+}
+
+// The model is a layer; a fade of it that stops everything first leaves the puppy moving and the
+// head layer riding on it.
+TEST_F(PetModelTest, AStopFirstFadeOfTheModelLeavesThePuppyAnimating) {
+  PetModel* model = addModel();
+  ASSERT_NE(model, nullptr);
+  QXSkeletonAnimation* skeleton = model->getSkeleton();
+  skeleton->playAnimation("aniHappy", false);
+  harness_->step();
+  model->runActionFadeOut(0.2f, 0, false, 1, true);
+  harness_->advance(0.3f);
+  EXPECT_GT(skeleton->getCurrent(0)->getTrackTime(), 0.25f);
+  const float headTurn = bone(model, "head").rotation;
+  EXPECT_GT(headTurn, 5);
+  EXPECT_NEAR(model->getModelTopLayerHead()->getRotation(), -headTurn, 1e-3);
 }
 
 TEST_F(PetModelTest, TheToppersCanBeHiddenAndCleared) {
@@ -367,6 +422,18 @@ TEST_F(PetModelTest, UnknownNumbersAndMissingSkeletonsGiveNoModel) {
   EXPECT_EQ(PetModel::create(0), nullptr);
   EXPECT_EQ(PetModel::create(7), nullptr);
   EXPECT_EQ(PetModel::create(2), nullptr) << "Kuby has no files here";
+  EXPECT_FALSE(log.lines.empty());
+}
+
+// A happy jump that would never end (a damaged key time) would hold the pet selection for ever:
+// such a skeleton is refused, so the puppy is not offered at all.
+TEST_F(PetModelTest, APuppyWhoseAnimationCouldNeverEndIsNotMade) {
+  std::string skeleton = kPuppySkeleton;
+  const std::string end = R"({"time": 0.5, "angle": 10})";
+  skeleton.replace(skeleton.find(end), end.size(), R"({"time": 1e308, "angle": 10})");
+  folder.write("game/skeleton/dog/Vodod.json", skeleton);
+  qztest::LogCapture log;
+  EXPECT_EQ(PetModel::create(1), nullptr);
   EXPECT_FALSE(log.lines.empty());
 }
 

@@ -3,6 +3,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/platform/desktop/RunnerTestSupport.h"
@@ -53,6 +56,84 @@ TEST(GameCommandLine, WithoutADisplayItSaysSoAndRunsHeadless) {
   EXPECT_NE(result.output.find("no display"), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("xvfb-run"), std::string::npos) << result.output;
   EXPECT_TRUE(std::filesystem::exists(folder.file("shots/frame-000003.png")));
+}
+
+// --- autoplay
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Plays `steps` on an empty resource folder (the title's layout is missing, an error line)
+// with `extra` arguments; the journey and the folders live in `folder`.
+Result playJourney(const qztest::TempFolder& folder, const std::string& steps, const std::string& extra,
+                   const std::string& environment = "") {
+  std::filesystem::create_directories(folder.file("res"));
+  std::ofstream(folder.file("journey.json")) << "{\"name\": \"test\", \"steps\": [" << steps << "]}";
+  return runGame("--headless --mute --seed 1 --res '" + folder.file("res") + "' --autoplay '" +
+                     folder.file("journey.json") + "' " + extra,
+                 environment);
+}
+
+TEST(GameAutoplay, AnErrorLineFailsTheJourney) {
+  qztest::TempFolder folder("autoplay-error");
+  Result result = playJourney(folder, R"({"waitScene": "Welcome", "timeout": 8}, {"wait": 0.2})",
+                              "--data-dir '" + folder.file("data") + "' --report '" + folder.file("report.json") + "'");
+  EXPECT_EQ(result.exitCode, 1) << result.output;
+  std::string report = readFile(folder.file("report.json"));
+  EXPECT_NE(report.find("\"passed\": false"), std::string::npos) << report;
+  EXPECT_NE(report.find("\"failure\": \"error logged: "), std::string::npos) << report;
+}
+
+TEST(GameAutoplay, WithoutADataFolderTheJourneyLeavesThePlayersSettingsAlone) {
+  qztest::TempFolder folder("autoplay-data");
+  std::filesystem::create_directories(folder.file("tmp"));
+  const std::string environment = "env HOME='" + folder.file("home") + "' XDG_DATA_HOME='" + folder.file("xdg") +
+                                  "' XDG_PICTURES_DIR='" + folder.file("pictures") + "' TMPDIR='" + folder.file("tmp") + "'";
+  const std::string flagKuby = R"({"flag": "Kuby"}, {"wait": 0.1})";
+  Result result = playJourney(folder, flagKuby, "--report '" + folder.file("report.json") + "'", environment);
+  EXPECT_NE(result.exitCode, 3) << result.output;
+  EXPECT_FALSE(std::filesystem::exists(folder.file("xdg/QuibbetZevuz"))) << "the player's own data folder";
+  EXPECT_FALSE(std::filesystem::exists(folder.file("home")));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.file("tmp"))) << "the journey's own folder is removed after it";
+
+  // Given a folder, the journey keeps its progress there.
+  playJourney(folder, flagKuby, "--data-dir '" + folder.file("data") + "' --report '" + folder.file("report.json") + "'",
+              environment);
+  EXPECT_NE(readFile(folder.file("data/settings.xml")).find("Kuby"), std::string::npos);
+}
+
+TEST(GameAutoplay, AReportThatCannotBeWrittenFailsLoudly) {
+  qztest::TempFolder folder("autoplay-report");
+  Result result = playJourney(folder, R"({"wait": 0.1})",
+                              "--data-dir '" + folder.file("data") + "' --report '" + folder.file("no/such/report.json") + "'");
+  EXPECT_EQ(result.exitCode, 3) << result.output;
+  EXPECT_NE(result.output.find("cannot write the report to " + folder.file("no/such/report.json")), std::string::npos)
+      << result.output;
+  EXPECT_NE(result.output.find("{\"journey\": \"test\""), std::string::npos) << "the report is kept on the error stream";
+}
+
+// A display number no X server listens on: Xvfb takes the lowest free ones.
+std::string deadDisplay() {
+  int number = 4317;
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+  return ":" + std::to_string(number);
+}
+
+TEST(GameCommandLine, ADisplayThatDoesNotAnswerEndsTheRunSayingWhy) {
+  qztest::TempFolder folder("dead-display");
+  const std::string display = deadDisplay();
+  // Before, SDL fell back to drawing offscreen and the game ran unseen for ever.
+  Result result = runGame("--mute --data-dir '" + folder.file("data") + "'",
+                          "timeout 60 env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=" + display);
+  EXPECT_EQ(result.exitCode, 1) << result.output;  // timeout's 124 would mean it kept running
+  EXPECT_NE(result.output.find("cannot show a window: no display answers at DISPLAY=" + display),
+            std::string::npos)
+      << result.output;
+  EXPECT_NE(result.output.find("--headless"), std::string::npos) << result.output;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Director.h"
 #include "engine/core/Geometry.h"
 #include "tests/platform/desktop/TouchRecorder.h"
 
@@ -19,11 +21,13 @@ class TestApplication : public engine::Application {
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;
+  void applicationDidChangeFrameSize() override { frameSizes.push_back(engine::Director::getInstance()->getVisibleSize()); }
 
   bool launchSucceeds = true;
   int launches = 0;
   int backgrounds = 0;
   int foregrounds = 0;
+  std::vector<engine::Size> frameSizes;  // the visible size at every frame change after launch
   const void* audioDuringLaunch = nullptr;
   TouchRecorder touches;
 };

@@ -129,6 +129,9 @@ TEST_F(WindowRunner, ResizingKeepsTheDesignAreaFilledAndCropped) {
   EXPECT_NEAR(Director::getInstance()->getVisibleSize().height, 768, 0.01);
   EXPECT_NEAR(Director::getInstance()->getVisibleOrigin().x, 224, 0.01);
   EXPECT_NEAR(Director::getInstance()->getVisibleOrigin().y, 0, 0.01);
+  // The application hears of it once the view already has the new size.
+  ASSERT_FALSE(app.frameSizes.empty());
+  EXPECT_NEAR(app.frameSizes.back().width, 576, 0.01);
 
   runner->requestScreenshot("resized");
   runner->step();

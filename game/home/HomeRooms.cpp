@@ -1,0 +1,25 @@
+#include "game/home/HomeRooms.h"
+
+#include "game/home/rooms/LookBathRoom.h"
+#include "game/home/rooms/LookPlainRoom.h"
+
+namespace {
+template <typename Room>
+LookBase* activity(ROOM_TYPE, PetModel* model) { return Room::create(model); }
+LookBase* plainActivity(ROOM_TYPE room, PetModel* model) { return LookPlainRoom::create(room, model); }
+template <typename Background>
+LookBgBase* background(ROOM_TYPE, PetModel*) { return Background::create(); }
+LookBgBase* picture(ROOM_TYPE room, PetModel*) { return LookPictureBg::create(room); }
+
+// By room type; each room's own activity replaces the plain one as it lands.
+constexpr HomeRoom kRooms[kRoomTypeCount] = {
+    {activity<LookBathRoom>, background<LookBathRoomBg>},  // bathroom
+    {plainActivity, picture},                               // dining room
+    {plainActivity, background<LivingRoomBg>},              // living room
+    {plainActivity, picture},                               // outdoor
+    {plainActivity, picture},                               // bedroom
+    {plainActivity, picture},                               // book room
+};
+}  // namespace
+
+const HomeRoom* homeRoom(int type) { return isRoomType(type) ? &kRooms[type] : nullptr; }

@@ -1,0 +1,22 @@
+#include "game/home/HomeTypes.h"
+
+namespace {
+constexpr ROOM_TYPE kNext[kRoomTypeCount] = {ROOM_DINING, ROOM_LIVING, ROOM_BEDROOM,
+                                             ROOM_BOOK,   ROOM_OUTDOOR, ROOM_BATHROOM};
+constexpr ROOM_TYPE kBack[kRoomTypeCount] = {ROOM_BOOK,    ROOM_BATHROOM, ROOM_DINING,
+                                             ROOM_BEDROOM, ROOM_LIVING,   ROOM_OUTDOOR};
+// Rows by room type, columns Vodod, Kuby, Buck, Cara, Yomi, Rorer.
+constexpr float kModelScale[kRoomTypeCount][6] = {
+    {0.75f, 0.68f, 0.72f, 0.71f, 0.70f, 0.78f}, {0.65f, 0.62f, 0.68f, 0.60f, 0.66f, 0.70f},
+    {0.65f, 0.62f, 0.68f, 0.60f, 0.66f, 0.70f}, {0.52f, 0.52f, 0.52f, 0.52f, 0.52f, 0.52f},
+    {0.65f, 0.62f, 0.68f, 0.60f, 0.66f, 0.70f}, {0.33f, 0.30f, 0.40f, 0.28f, 0.32f, 0.38f},
+};
+}  // namespace
+
+ROOM_TYPE nextRoomOf(ROOM_TYPE room) { return isRoomType(room) ? kNext[room] : ROOM_BATHROOM; }
+ROOM_TYPE backRoomOf(ROOM_TYPE room) { return isRoomType(room) ? kBack[room] : ROOM_BATHROOM; }
+
+float modelScaleInRoom(int room, int modelNo) {
+  if (!isRoomType(room) || modelNo < 1 || modelNo > 6) return 1;
+  return kModelScale[room][modelNo - 1];
+}
