@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/actions/Actions.h"
+#include "engine/core/Settings.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "game/app/ActivityLog.h"
 #include "game/app/GameManager.h"
@@ -463,6 +464,7 @@ void LookBathRoom::playCleanEffect() {
   QXUtils::playEffect("P003_4");
   cleanVoicePlayed_ = true;
   GameManager::sharedGameManager()->cleanThisDogDone(getModel()->getModelName());
+  engine::Settings::instance().flush();  // a finished wash must survive the game being killed
   if (getLookScene() && getLookScene()->getNextButton()) getLookScene()->getNextButton()->setVisible(true);
   ActivityLog::finished("LookBathRoom");
 }

@@ -145,9 +145,9 @@ TEST_F(LookSceneTest, AFinishedWashIsAnnouncedOnceAndRememberedAfterARestart) {
   EXPECT_EQ(finished, std::vector<std::string>{"LookBathRoom"});
   EXPECT_TRUE(shown(home->getNextButton()));
 
-  engine::Settings::instance().flush();
-  ASSERT_TRUE(engine::Settings::instance().open(folder / "settings.xml"));
-  EXPECT_TRUE(GameManager::sharedGameManager()->isThisDogCleanDone("Cara"));
+  // On disk at once: a store reading the file (the next start) sees the wash.
+  engine::Settings fromDisk(folder / "settings.xml");
+  EXPECT_TRUE(fromDisk.getBool("isCleanCara"));
 }
 
 TEST_F(LookSceneTest, FoamStopsGrowingAtFiveHundredBubbles) {
