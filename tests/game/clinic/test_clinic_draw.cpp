@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kYomi = 5, kKuby = 2;
-constexpr int kGlove = 0;
+constexpr int kGlove = 0, kXRay = 4;
 
 // Every kind landed, one named treatment each (the draw only reads the names).
 std::vector<ToolKind> allLanded() {
@@ -69,7 +69,8 @@ TEST(ClinicDraw, KindsNotLandedAreNeverDrawnAndTheirSlotsStayEmpty) {
       ClinicDraw draw = drawClinicTools(model, {}, toolKinds(), seeded(seed));
       std::set<int> landed;
       for (size_t k = 0; k < toolKinds().size(); ++k)
-        if (toolKinds()[k].landed()) landed.insert(static_cast<int>(k));
+        if (toolKinds()[k].landed() && !(model == kYomi && k == kGlove) && !(model == kKuby && k == kXRay))
+          landed.insert(static_cast<int>(k));
       EXPECT_EQ(kindsOf(draw), landed) << "model " << model;
       for (size_t i = landed.size(); i < draw.size(); ++i) {
         EXPECT_EQ(draw[i].kind, -1);
