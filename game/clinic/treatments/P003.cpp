@@ -17,9 +17,7 @@ constexpr float kGauzeHideDelay = 0.1f;
 P003* P003::create() { return engine::createAutoreleased<P003>(); }
 
 void P003::buildDisease() {
-  wound_ = layoutSprite("disease_1");
-  sanitizer_ = layoutSprite("sanitizer_1");
-  if (wound_) targets_.push_back(wound_);
+  takeWound();
   for (const char* key : {"disease_1", "sanitizer_1", "gauze_1"}) followBoneWhole(layoutSprite(key), kBone);
   makeCotton();
   makeGauze();

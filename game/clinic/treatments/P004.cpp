@@ -21,9 +21,7 @@ constexpr float kTipInset = 10;
 P004* P004::create() { return engine::createAutoreleased<P004>(); }
 
 void P004::buildDisease() {
-  wound_ = layoutSprite("disease_1");
-  sanitizer_ = layoutSprite("sanitizer_1");
-  if (wound_) targets_.push_back(wound_);
+  takeWound();
   makeCotton();
   makeNeedle();
 }

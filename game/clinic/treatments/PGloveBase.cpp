@@ -63,6 +63,12 @@ QXSprite* PGloveBase::layoutSprite(const std::string& key) const {
   return layout_ ? layout_->getSubSpriteByKey(key) : nullptr;
 }
 
+void PGloveBase::takeWound() {
+  wound_ = layoutSprite("disease_1");
+  sanitizer_ = layoutSprite("sanitizer_1");
+  if (wound_) targets_.push_back(wound_);
+}
+
 engine::Size PGloveBase::scaledSize(engine::Node* node) const {
   engine::Size size = node->getContentSize();
   return {size.width * std::fabs(node->getScaleX()), size.height * std::fabs(node->getScaleY())};

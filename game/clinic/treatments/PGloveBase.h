@@ -100,6 +100,8 @@ class PGloveBase : public PBase {
 
   // --- building blocks
   QXSprite* layoutSprite(const std::string& key) const;
+  // One wound, "disease_1", that the glove looks for and "sanitizer_1" stains.
+  void takeWound();
   // A tool on the clinic layer, hidden, parked off the right edge (or the left), position saved,
   // movable, seen before the scene's layers without swallowing their touches.
   QXSprite* makeTool(const std::string& picture, const std::string& name, int z, bool fromLeft, float scale = 1);
