@@ -12,7 +12,7 @@ GLASS = "#bfeaf7"
 WOOD = PALETTE["wood"]
 BLOOD = "#d9463f"
 SORE = "#f2635f"
-IODINE = "#c8691e"
+IODINE = "#a8441c"
 THREAD = PALETTE["navy"]
 RING = "#ffffff"
 
@@ -90,7 +90,8 @@ def sanitizer():
     """The iodine the cotton rubs on: it darkens as the child rubs."""
     s = Svg(110, 96)
     d = ("M20,46 C12,24 34,8 56,12 C78,4 102,22 96,46 C106,66 86,90 60,86 C36,94 10,74 20,46 Z")
-    s.path(d, IODINE, stroke=shade(IODINE, 0.75), width=3)
+    s.path(d, "none", stroke=RING, width=9)
+    s.path(d, IODINE, stroke=shade(IODINE, 0.6), width=3)
     s.ellipse(40, 32, 12, 7, shade(IODINE, 1.4), stroke=None, opacity=0.6, rotate=-20)
     return s
 
@@ -297,6 +298,14 @@ def plaster_shine():
     from lib.draw import star_points
     for cx, cy, r in ((24, 14, 8), (104, 30, 10), (66, 10, 6)):
         s.polygon(star_points(cx, cy, r, r * 0.4, n=4), PALETTE["white"], stroke=None)
+    return s
+
+
+def plaster_card():
+    """The card the plasters are offered on."""
+    s = Svg(160, 440)
+    s.rect(6, 6, 148, 428, "#fff8ea", r=26, stroke="#7fd3c0", width=6)
+    s.rect(20, 20, 120, 400, "none", r=18, stroke="#d8f0ea", width=3)
     return s
 
 

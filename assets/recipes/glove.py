@@ -38,6 +38,7 @@ PICTURES = {
     SHOUTAO + "needle.png": glove.needle,
     SHOUTAO + "Band_aid/Band_aid_10.png": glove.plaster_shine,
     SHOUTAO + "sparkle.png": glove.sparkle,
+    SHOUTAO + "Band_aid/card.png": glove.plaster_card,
 }
 for _i, _path in enumerate(PARASITES):
     PICTURES[_path] = (lambda c=glove.PARASITE_COLOURS[_i]: glove.parasite(c))
@@ -131,7 +132,7 @@ def parasites(breed):
 
 TREATMENTS = {
     "P001": lambda b: pieces(b, SHOUTAO + "glass_in.png", "cut", 0.8),
-    "P002": lambda b: pieces(b, SHOUTAO + "wood_in.png", "wood", 0.75),
+    "P002": lambda b: pieces(b, SHOUTAO + "wood_in.png", "wood", 0.9),
     "P003": sore,
     "P004": stitches,
     "P005": parasites,

@@ -15,6 +15,8 @@
 namespace {
 constexpr const char* kParasitePicture = "game/treat/shoutao/parasite_1.png";
 constexpr const char* kWoundPicture = "game/treat/shoutao/mass_1.png";
+constexpr const char* kCardPicture = "game/treat/shoutao/Band_aid/card.png";
+constexpr float kCardMargin = 10;
 constexpr const char* kShinePicture = "game/treat/shoutao/Band_aid/Band_aid_10.png";
 constexpr const char* kBugStem = "bug0";
 constexpr float kBugScale = 0.5f;
@@ -135,6 +137,16 @@ void P005::initToolScroll() {
   list_->setPosition({-bandWidth - kWindowMargin, 0});
   list_->setVisible(false);
   cure_->addChild(list_, listZ_);
+  card_ = QXSprite::create(kCardPicture);
+  if (card_) {
+    engine::Size size = card_->getContentSize();
+    card_->setAnchorPoint({0, 0});
+    card_->setScaleX((w + kWindowMargin + 2 * kCardMargin) / size.width);
+    card_->setScaleY(((h + kWindowGap) * kWindowItems + 2 * kCardMargin) / size.height);
+    card_->setPosition(cardPosition(list_->getPositionX()));
+    card_->setVisible(false);
+    cure_->addChild(card_, listZ_ - 1);
+  }
   for (QXSprite* plaster : plasters) {
     plaster->saveCurrentPosition();
     plaster->moveAble = true;
@@ -147,15 +159,22 @@ void P005::initToolScroll() {
   }
 }
 
+engine::Vec2 P005::cardPosition(float listX) const { return {listX - kCardMargin, kWindowBottom - kCardMargin}; }
+
 void P005::moveInGauze() {
   if (!list_) return;
   list_->setVisible(true);
   list_->runAction(engine::MoveTo::create(kListSeconds, {0, 0}));
+  if (card_) {
+    card_->setVisible(true);
+    card_->runAction(engine::MoveTo::create(kListSeconds, cardPosition(0)));
+  }
   QXUtils::playEffect("sfx_general_09");
 }
 
 void P005::moveOutGauze() {
   if (list_) list_->runAction(engine::MoveTo::create(kListSeconds, {kListHiddenX, 0}));
+  if (card_) card_->runAction(engine::MoveTo::create(kListSeconds, cardPosition(kListHiddenX)));
 }
 
 void P005::createNewGauze(QXSprite* plaster) {

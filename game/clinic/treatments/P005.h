@@ -48,11 +48,14 @@ class P005 : public PGloveBase {
   void showCottonAfterTweezers();
   void moveInGauze();
   void moveOutGauze();
+  // Where the card behind the list sits when the list is at `listX`.
+  engine::Vec2 cardPosition(float listX) const;
   void createNewGauze(QXSprite* plaster);
   void applyPlaster(QXSprite* plaster);
   void startShine();
 
   engine::RefPtr<QXVScrollLayer> list_;
+  engine::RefPtr<QXSprite> card_;  // behind the list, on the clinic layer
   engine::RefPtr<QXSprite> dragged_;  // on the clinic layer
   int listZ_ = 0;
   bool plastered_ = false;
