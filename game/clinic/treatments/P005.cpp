@@ -126,6 +126,7 @@ void P005::initToolScroll() {
   list_->setName("plasters");
   list_->touchPriority = kListPriority;
   list_->swallowsTouches = false;
+  // Scrolled freely: turned by pages, its last page would stand past the end of the nine.
   list_->setPaging(false);
   list_->initWithItems(items, engine::Rect(0, kWindowBottom, w + kWindowMargin, (h + kWindowGap) * kWindowItems),
                        std::nullopt, false, nullptr, nullptr, 255, engine::Color3B::white(), false, false, true, 0);
