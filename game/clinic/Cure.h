@@ -84,11 +84,8 @@ class Cure : public QXLayer {
   void onEnterTransitionDidFinish() override;
   void onExit() override;
 
-  // The tray slot (1–4) of the treatment completed last, and the kind drawn for each slot (−1:
-  // empty slot, the tool hidden).
+  // The tray slot (1–4) of the treatment completed last.
   int getCompletedSlot() const { return completedSlot_; }
-  const std::array<int, 4>& getSlotKinds() const { return slotKinds_; }
-  int getReminderCount() const { return reminderCount_; }
   bool isVisitFinished() const { return visitFinished_; }
 
   static constexpr int kSlotCount = 4;
@@ -135,7 +132,7 @@ class Cure : public QXLayer {
   engine::RefPtr<ZQSnapshotLayer> snapshot_;
   engine::RefPtr<ZQToolbar> backKeyBar_;
   engine::Vec2 moreGamePosition_;
-  std::array<int, 4> slotKinds_{-1, -1, -1, -1};
+  std::array<int, 4> slotKinds_{-1, -1, -1, -1};  // the kind drawn for each slot, −1 when empty
   bool foundDiseasePlayed_ = false;
   int reminderCount_ = 0;
   int completedSlot_ = 1;

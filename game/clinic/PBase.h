@@ -55,7 +55,6 @@ class PBase : public engine::Ref {
   bool isCompleted() const { return completed_; }
   QXSprite* getSpriteTool() const { return tool_; }
   // The class name the activity log announces when the treatment is completed.
-  const std::string& getTreatmentName() const { return name_; }
   void setTreatmentName(std::string name) { name_ = std::move(name); }
 
   // Sends the tray tool home over 0.3 s, disabled meanwhile, then onToolRestored.

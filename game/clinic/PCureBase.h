@@ -62,7 +62,6 @@ class PCureBase : public PBase {
   virtual void step(float dt);
 
   CureState getCureState() const { return state_; }
-  bool isHealthy() const { return healthy_; }
   void changeCureStateToInvaild() { state_ = Invalid; }
   void changeCureStateToTransit() { state_ = Transit; }
   void changeCureStateToReady() { state_ = Ready; }
