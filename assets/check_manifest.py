@@ -212,6 +212,9 @@ def main():
     paths = read_manifest(manifest)
     for rel in paths:
         checker.check(rel)
+    # each file once: two recipes' blocks naming one file are easy to merge in twice
+    for rel in sorted({p for p in paths if paths.count(p) > 1}):
+        checker.problems.append("%s: listed more than once" % rel)
     for p in checker.problems:
         print(p)
     if checker.problems:

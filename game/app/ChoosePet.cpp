@@ -13,7 +13,7 @@
 #include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXSprite.h"
 #include "game/framework/QXUtils.h"
-#include "game/menukit/ZQToolbar.h"
+#include "game/menukit/ZQSceneMenu.h"
 #include "game/pet/PetModel.h"
 
 namespace {
@@ -26,7 +26,6 @@ constexpr const char* kHappyAnimation = "aniHappy";
 constexpr const char* kTitleMusic = "sound/background1.mp3";
 constexpr int kLayoutTouchPriority = -10;
 constexpr int kPanelTouchPriority = -200;
-constexpr int kBackItemTouchPriority = -128;
 constexpr int kCountRepeats = 999;
 constexpr float kCountInterval = 1;
 constexpr float kBarkDelaySeconds = 1;
@@ -91,12 +90,8 @@ bool ChoosePet::initSceneJson(const std::string& file) {
 
 // Only the back key's invisible item.
 void ChoosePet::addToolbar() {
-  toolbar_ = ZQToolbar::create(this, &ChoosePet::onBackToWelcome);
-  if (!toolbar_) return;
-  if (QXSprite* back =
-          toolbar_->addSpriteMenuItem("base/none.png", 0, 0, kZQBackKeyItemTag, 1, "", "", 0, kBackItemTouchPriority))
-    back->setVisible(false);
-  addChild(toolbar_);
+  toolbar_ = ZQSceneMenu::createBackKeyBar(this, &ChoosePet::onBackToWelcome);
+  if (toolbar_) addChild(toolbar_);
 }
 
 // The button keeps its distance from the left edge of what the screen shows of the layout.

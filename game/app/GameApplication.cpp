@@ -14,7 +14,6 @@ float TO_SCALE_WIDTH = 1.0f;
 float TO_SCALE_HEIGHT = 1.0f;
 
 namespace {
-constexpr const char* kRatingMessage = "If you like this game please rate it to keep free updates coming. Thanks!";
 }
 
 // --- SessionTimer
@@ -36,7 +35,7 @@ void SessionTimer::onSessionResumeTimer(float) { runStartTasks(); }
 
 void SessionTimer::runStartTasks() {
   QXUtils::updateMoreGameData("", true, GameApplication::kServiceKey);
-  QXUtils::checkRatingOnStartup("", kRatingMessage, GameApplication::kStoreLink, false);
+  QXUtils::checkRatingOnStartup("", GameApplication::kRatingMessage, GameApplication::kStoreLink, false);
 }
 
 // --- GameApplication

@@ -39,6 +39,8 @@ class GameApplication : public engine::Application {
   // The host's catalogue service and the store page; configuration, not secrets.
   static constexpr const char* kServiceKey = "quibbet-zevuz";
   static constexpr const char* kStoreLink = "market://details?id=qx.quibbetzevuz";
+  static constexpr const char* kRatingMessage =
+      "If you like this game please rate it to keep free updates coming. Thanks!";
   static constexpr int64_t kSessionResumeMillis = 30000;
 
  private:

@@ -14,14 +14,13 @@
 #include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXSprite.h"
 #include "game/framework/QXUtils.h"
-#include "game/menukit/ZQToolbar.h"
+#include "game/menukit/ZQSceneMenu.h"
 
 namespace {
 constexpr const char* kLayoutFile = "game/json/middle.json";
 constexpr const char* kCarData = "game/skeleton/hushiche/hushiche.json";
 constexpr const char* kCarAtlas = "game/skeleton/hushiche/hushiche.atlas";
 constexpr int kLayoutTouchPriority = -10;
-constexpr int kBackItemTouchPriority = -128;
 constexpr float kCarStartDelay = 0.3f;
 constexpr float kCarDriveSeconds = 3.0f;
 constexpr float kCarExitPastRightEdge = 211;
@@ -77,12 +76,8 @@ void Middle::addCar() {
 
 // Only the back key's invisible item: the back key leads to the title scene.
 void Middle::addToolbar() {
-  toolbar_ = ZQToolbar::create(this, &Middle::onBackToWelcome);
-  if (!toolbar_) return;
-  if (QXSprite* back =
-          toolbar_->addSpriteMenuItem("base/none.png", 0, 0, kZQBackKeyItemTag, 1, "", "", 0, kBackItemTouchPriority))
-    back->setVisible(false);
-  addChild(toolbar_);
+  toolbar_ = ZQSceneMenu::createBackKeyBar(this, &Middle::onBackToWelcome);
+  if (toolbar_) addChild(toolbar_);
 }
 
 void Middle::onEnterTransitionDidFinish() {

@@ -8,6 +8,7 @@
 #include "game/app/TitleRoute.h"
 #include "game/clinic/Cure.h"
 #include "game/home/HomeRoute.h"
+#include "game/rescue/RescueRegistry.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ void registerShippedDestinations(Registry& registry) {
   registry[Destination::Title] = [](int) { return createTitleScene(); };
   registry[Destination::ChoosePet] = [](int) { return createChoosePetScene(); };
   registry[Destination::Clinic] = [](int) { return Cure::scene(); };
+  registry[Destination::Rescue] = [](int modelNo) { return createRescueScene(modelNo); };
   registry[Destination::Home] = [](int room) { return createHomeScene(room); };
 }
 

@@ -72,8 +72,6 @@ constexpr const char* kDialogButtons[] = {"btnClose", "btnLikeUs", "btnContactUs
 enum DialogButton { kDialogClose = 0, kDialogLikeUs = 1, kDialogContactUs = 2, kDialogRateForUs = 3 };
 
 constexpr const char* kFeedbackSubject = "Feedback about Quibbet Zevuz!(Android) V";
-constexpr const char* kRatingMessage =
-    "If you like this game please rate it to keep free updates coming. Thanks!";
 
 constexpr float kMoreGamesSize = 74;
 }  // namespace
@@ -394,7 +392,7 @@ void Welcome::onInfoDialogClick(engine::Node* node, engine::Touch*) {
     }
     case kDialogRateForUs:
       QXUtils::playEffect("button");
-      QXUtils::promptForRating("", kRatingMessage, GameApplication::kStoreLink, false);
+      QXUtils::promptForRating("", GameApplication::kRatingMessage, GameApplication::kStoreLink, false);
       break;
     default:
       break;

@@ -131,7 +131,6 @@ class Cure : public QXLayer {
   engine::RefPtr<ZQPopupMenu> popupMenu_;
   engine::RefPtr<ZQSnapshotLayer> snapshot_;
   engine::RefPtr<ZQToolbar> backKeyBar_;
-  engine::Vec2 moreGamePosition_;
   std::array<int, 4> slotKinds_{-1, -1, -1, -1};  // the kind drawn for each slot, −1 when empty
   bool foundDiseasePlayed_ = false;
   int reminderCount_ = 0;

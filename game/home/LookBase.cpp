@@ -8,11 +8,10 @@
 #include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXSprite.h"
 #include "game/framework/QXUtils.h"
-#include "game/menukit/ZQToolbar.h"
+#include "game/menukit/ZQSceneMenu.h"
 #include "game/pet/PetModel.h"
 
 namespace {
-constexpr int kBackItemTouchPriority = -128;
 constexpr float kWalkDelaySeconds = 0.01f;
 constexpr float kWalkSeconds = 0.2f;
 constexpr float kBackFadeSeconds = 1.0f;
@@ -28,13 +27,8 @@ bool LookBase::initLookBase(ROOM_TYPE room, PetModel* model) {
   setAnchorPoint({0.5f, 0.5f});
   ignoreAnchorPointForPosition(false);
 
-  toolbar_ = ZQToolbar::create(this, &LookBase::onBackToWelcome);
-  if (toolbar_) {
-    if (QXSprite* back = toolbar_->addSpriteMenuItem("base/none.png", 0, 0, kZQBackKeyItemTag, 1, "", "", 0,
-                                                     kBackItemTouchPriority))
-      back->setVisible(false);
-    addChild(toolbar_);
-  }
+  toolbar_ = ZQSceneMenu::createBackKeyBar(this, &LookBase::onBackToWelcome);
+  if (toolbar_) addChild(toolbar_);
   return true;
 }
 

@@ -3,7 +3,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 #include "engine/render/TextureCache.h"
 #include "game/app/Common.h"
 #include "game/app/GameApplication.h"
@@ -18,6 +17,7 @@
 #include "game/home/LookBase.h"
 #include "game/home/LookBgBase.h"
 #include "game/menukit/ZQPopupMenu.h"
+#include "game/menukit/ZQSceneMenu.h"
 #include "game/menukit/ZQSnapshotLayer.h"
 #include "game/pet/PetModel.h"
 
@@ -26,29 +26,16 @@ constexpr const char* kTag = "QXUtils";
 constexpr const char* kMusic = "sound/background4.mp3";
 constexpr const char* kBackgroundLayout = "game/json/lookSceneBg.json";
 constexpr const char* kToolLayout = "game/json/lookSceneTool.json";
-constexpr const char* kRatingMessage =
-    "If you like this game please rate it to keep free updates coming. Thanks!";
-constexpr const char* kShareSubject = "My puppy in Quibbet Zevuz";
-constexpr const char* kShareBody = "Look at the puppy I looked after in Quibbet Zevuz!";
-constexpr const char* kAlbum = "Quibbet";
-// The social network's application identifier is configuration, not code.
-constexpr const char* kSocialAppIdKey = "socialAppId";
-constexpr int kHostMailAction = 2;
 constexpr int kLayoutTouchPriority = -100;
 constexpr int kMenuTouchPriority = -125;
 constexpr int kArrowTouchPriority = -99;
-constexpr int kSnapshotTouchPriority = -128;
 constexpr int kMenuZOrder = 1001, kToolLayoutZOrder = 100, kBackgroundZOrder = -10, kModelZOrder = 50;
 constexpr int kArrowZOrder = 1000, kSnapshotZOrder = 10000, kIconZOrder = 5000;
 constexpr float kFirstRoomX = 681, kFirstRoomY = 384;
 constexpr float kSettleSeconds = 0.2f;
 constexpr float kArrowFadeSeconds = 0.1f;
-constexpr float kMenuSlideSeconds = 0.2f;
 constexpr float kPurgeDelaySeconds = 1.0f;
-constexpr long kCameraGuardMillis = 1500, kAlbumGuardMillis = 3000;
-constexpr int kMenuEdge = 10;
-const int kHorizontalItems[] = {LookScene::kHomeTag};
-const int kVerticalItems[] = {kZQMusicItemTag, LookScene::kCameraTag, LookScene::kRateTag};
+constexpr long kCameraGuardMillis = 1500;
 
 template <typename Layer>
 Layer* firstOfRoom(QXLayerJson* layout, int type) {
@@ -99,42 +86,8 @@ void LookScene::onEnterTransitionDidFinish() {
 // --- building
 
 void LookScene::initPopMenu() {
-  menu_ = ZQPopupMenu::create(this, &LookScene::onButtonClick);
-  if (!menu_) return;
-  engine::Director* director = engine::Director::getInstance();
-  engine::Size window = director->getWinSize();
-  engine::Vec2 origin = director->getVisibleOrigin();
-  // Items are named for journeys and tests.
-  auto item = [&](const char* file, const char* name, int tag, float x, float y) {
-    QXSprite* sprite = menu_->addSpriteMenuItem(file, x, y, tag, TO_SCALE_HEIGHT, "", "", 0, kMenuTouchPriority);
-    if (sprite) {
-      sprite->setAnchorPoint({0, 1});
-      sprite->setName(name);
-    }
-    return sprite;
-  };
-  menu_->setMusicButtonFile("button/music_on.png", "button/music_off.png");
-  QXSprite* main =
-      item("button/menu.png", "menu", kMenuTag, origin.x + kMenuEdge, window.height - origin.y - kMenuEdge);
-  item("button/home.png", "home", kHomeTag, 0, 0);
-  item("button/music_on.png", "music", kZQMusicItemTag, 0, 0);
-  item("button/camera.png", "camera", kCameraTag, 0, 0);
-  item("button/rate.png", "rate", kRateTag, 0, 0);
-  menu_->setHorizontalItemTags(kHorizontalItems, 1);
-  menu_->setVerticalItemTags(kVerticalItems, 3);
-  menu_->musicButtonStatus();
-  if (main) {
-    float mainBottom = main->getPositionY() - main->getContentSize().height * TO_SCALE_HEIGHT;
-    if (QXSprite* more =
-            item("button/moregame.png", "moregame", kMoreGameTag, main->getPositionX(), mainBottom - kMenuEdge)) {
-      more->saveCurrentPosition();
-      moreGameSaved_ = more->getPosition();
-    }
-    if (QXSprite* next = item("button/next.png", "choosePet", kChoosePetTag, window.width - origin.x - kMenuEdge,
-                              main->getPositionY()))
-      next->setAnchorPoint({1, 1});
-  }
-  addChild(menu_, kMenuZOrder);
+  menu_ = ZQSceneMenu::createPopupMenu(this, &LookScene::onButtonClick, kMenuTouchPriority, TO_SCALE_HEIGHT);
+  if (menu_) addChild(menu_, kMenuZOrder);
 }
 
 QXLayerJson* LookScene::makeHomeLayout(const char* file, int zOrder) {
@@ -208,16 +161,8 @@ void LookScene::initArrows() {
 }
 
 void LookScene::initSnapShotLayer() {
-  snapshot_ = ZQSnapshotLayer::create();
-  if (!snapshot_) return;
-  if (QXSprite* close = snapshot_->addButton("button/snapshot/close.png", kZQSnapshotCloseTag, TO_SCALE_HEIGHT, 0,
-                                             0, "", "", kSnapshotTouchPriority))
-    close->setName("closePhoto");
-  for (auto [file, tag] : {std::pair{"button/snapshot/facebook.png", 104}, {"button/snapshot/email.png", 102},
-                           {"button/snapshot/photos.png", 110}})
-    snapshot_->addButton(file, tag, 0.8f * TO_SCALE_HEIGHT, 0, 0, "_", "selected", kSnapshotTouchPriority);
-  snapshot_->setOnButtonClick(this, &LookScene::onSnapshotButtonClick);
-  addChild(snapshot_, kSnapshotZOrder);
+  snapshot_ = ZQSceneMenu::createPhotoFrame(this, &LookScene::onSnapshotButtonClick, TO_SCALE_HEIGHT);
+  if (snapshot_) addChild(snapshot_, kSnapshotZOrder);
 }
 
 // --- rooms
@@ -252,7 +197,7 @@ void LookScene::addRoomAndBgIntoScene(engine::Vec2 point, int type) {
 void LookScene::applyRoomControls() {
   if (backButton_) backButton_->setVisible(currentRoom_ != ROOM_BATHROOM);
   if (nextButton_) nextButton_->setVisible(currentRoom_ != ROOM_BOOK);
-  if (engine::Node* choose = menu_ ? menu_->getItemByTag(kChoosePetTag) : nullptr)
+  if (engine::Node* choose = menu_ ? menu_->getItemByTag(ZQSceneMenu::kNextTag) : nullptr)
     choose->setVisible(currentRoom_ == ROOM_BOOK);
 }
 
@@ -341,7 +286,7 @@ void LookScene::setCameraNode(bool show) {
     return;
   }
   hideNextAndBackButton();
-  if (engine::Node* choose = menu_ ? menu_->getItemByTag(kChoosePetTag) : nullptr) choose->setVisible(false);
+  if (engine::Node* choose = menu_ ? menu_->getItemByTag(ZQSceneMenu::kNextTag) : nullptr) choose->setVisible(false);
 }
 
 // --- menu and photo
@@ -353,37 +298,28 @@ void LookScene::onScreenClick(engine::Node*, engine::Touch*) {
   }
 }
 
-void LookScene::moveMoreGameButton() {
-  engine::Node* more = menu_ ? menu_->getItemByTag(kMoreGameTag) : nullptr;
-  engine::Node* main = menu_ ? menu_->getItemByTag(kMenuTag) : nullptr;
-  if (!more || !main) return;
-  more->stopAllActions();
-  engine::Vec2 target = moreGameSaved_;
-  if (menu_->isOpened())
-    target.y -= (main->getContentSize().height * main->getScaleY() + kMenuEdge) * menu_->getVerticalItemCount();
-  more->runAction(engine::EaseBackOut::create(engine::MoveTo::create(kMenuSlideSeconds, target)));
-}
+void LookScene::moveMoreGameButton() { ZQSceneMenu::moveMoreGameItem(menu_); }
 
 void LookScene::onButtonClick(engine::Node* item) {
   if (!item) return;
   QXUtils::playEffect("button");
   switch (item->getTag()) {
-    case kMenuTag:
+    case kZQMainItemTag:
       moveMoreGameButton();
       break;
-    case kHomeTag:
+    case ZQSceneMenu::kHomeTag:
       Middle::gotoMiddleScene(JumpWelcome);
       break;
-    case kCameraTag:
+    case ZQSceneMenu::kCameraTag:
       if (QXUtils::canClick(kCameraGuardMillis)) screenShot();
       break;
-    case kRateTag:
-      QXUtils::promptForRating("", kRatingMessage, GameApplication::kStoreLink, false);
+    case ZQSceneMenu::kRateTag:
+      QXUtils::promptForRating("", GameApplication::kRatingMessage, GameApplication::kStoreLink, false);
       break;
-    case kMoreGameTag:
+    case ZQSceneMenu::kMoreGamesTag:
       QXUtils::showMoreGameDialog(GameApplication::kServiceKey, GameApplication::kStoreLink);
       break;
-    case kChoosePetTag:
+    case ZQSceneMenu::kNextTag:
       Middle::gotoMiddleScene(JumpChoosePet);
       break;
     default:
@@ -410,32 +346,11 @@ void LookScene::screenShot() {
 }
 
 void LookScene::onSnapshotButtonClick(engine::Node* item, engine::Touch*) {
-  if (!item) return;
-  switch (item->getTag()) {
-    case kZQSnapshotCloseTag:
-      QXUtils::releaseLastScreenShot();
-      setCameraNode(true);
-      if (currentActivity_) currentActivity_->onEndedScreenShot();
-      if (currentBackground_) currentBackground_->onEndedScreenShot();
-      break;
-    case 104: {
-      std::string path = QXUtils::saveLastScreenShot(true, false);
-      if (!path.empty())
-        QXUtils::facebookUploadPhoto(path, kShareBody, engine::Settings::instance().getString(kSocialAppIdKey));
-      break;
-    }
-    case 102: {
-      std::string path = QXUtils::saveLastScreenShot(true, false);
-      if (!path.empty())
-        QXUtils::callaction_void(kHostMailAction, std::string("|") + kShareSubject + "|" + kShareBody + "|" + path);
-      break;
-    }
-    case 110:
-      if (QXUtils::canClick(kAlbumGuardMillis)) QXUtils::saveLastScreenShotToSystemAlbum(kAlbum, true, false);
-      break;
-    default:
-      break;
-  }
+  if (!item || ZQSceneMenu::shareLastPhoto(item->getTag()) || item->getTag() != kZQSnapshotCloseTag) return;
+  QXUtils::releaseLastScreenShot();
+  setCameraNode(true);
+  if (currentActivity_) currentActivity_->onEndedScreenShot();
+  if (currentBackground_) currentBackground_->onEndedScreenShot();
 }
 
 // --- the puppy

@@ -68,8 +68,6 @@ class LookScene : public QXLayer {
 
   static constexpr long kRoomChangeGuardMillis = 1200;
   static constexpr float kSlideSeconds = 0.7f;
-  static constexpr int kMenuTag = 3101, kHomeTag = 107, kCameraTag = 109, kRateTag = 111, kMoreGameTag = 125,
-                       kChoosePetTag = 122;
 
  private:
   void initPopMenu();
@@ -94,5 +92,4 @@ class LookScene : public QXLayer {
   engine::RefPtr<ZQSnapshotLayer> snapshot_;
   LookBase* currentActivity_ = nullptr;       // a child of the tool layout
   LookBgBase* currentBackground_ = nullptr;   // a child of the background layout
-  engine::Vec2 moreGameSaved_;
 };

@@ -19,6 +19,7 @@
 #include "game/home/LookScene.h"
 #include "game/home/rooms/LookBathRoom.h"
 #include "game/menukit/ZQPopupMenu.h"
+#include "game/menukit/ZQSceneMenu.h"
 #include "game/pet/PetModel.h"
 #include "tests/engine/core/ScratchFolder.h"
 #include "tests/engine/render/GLTestContext.h"
@@ -86,7 +87,7 @@ TEST_F(LookSceneTest, ArrowsShowTheWayOnlyWhereTheWalkGoesOn) {
     ASSERT_NE(home, nullptr) << c.room;
     EXPECT_EQ(shown(home->getBackButton()), c.back) << c.room;
     EXPECT_EQ(shown(home->getNextButton()), c.next) << c.room;
-    EXPECT_EQ(shown(home->getPopupMenu()->getItemByTag(LookScene::kChoosePetTag)), c.choosePet) << c.room;
+    EXPECT_EQ(shown(home->getPopupMenu()->getItemByTag(ZQSceneMenu::kNextTag)), c.choosePet) << c.room;
   }
 }
 

@@ -1,0 +1,19 @@
+#include "game/rescue/RescueRegistry.h"
+
+#include "engine/core/Log.h"
+#include "game/rescue/SaveCara.h"
+
+namespace {
+constexpr RescueEntry kRescues[] = {
+    {4, "SaveCara", &SaveCara::scene},
+};
+}  // namespace
+
+std::span<const RescueEntry> rescueRegistry() { return kRescues; }
+
+engine::Scene* createRescueScene(int modelNo) {
+  for (const RescueEntry& rescue : kRescues)
+    if (rescue.modelNo == modelNo) return rescue.create();
+  QZ_LOGW("SceneRouter", "no rescue is built yet for model %d", modelNo);
+  return nullptr;
+}
