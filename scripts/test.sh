@@ -47,4 +47,7 @@ for t in test_render test_nodes test_skeleton_node test_game_framework test_desk
   "$build/tests/$t" --gtest_brief=1
 done
 
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+# LeakSanitizer's thread tracer now and then crashes at the exit of a process whose test has
+# passed (seen once in 1,400 runs on a loaded machine); a second run tells that from a real
+# failure, which fails both times.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2

@@ -42,7 +42,7 @@ void markExcludedKinds(int modelNo, const std::vector<ToolKind>& kinds) {
 // Fixed treatments whose kind is free take their slots first.
 void placeFixed(const std::vector<std::string>& fixed, const std::vector<ToolKind>& kinds, ClinicDraw& draw) {
   for (size_t slot = 0; slot < fixed.size() && slot < draw.size(); ++slot) {
-    if (fixed[slot].empty()) continue;
+    if (fixed[slot].empty() || fixed[slot] == kEmptySlot) continue;
     int kind = kindListing(fixed[slot], kinds);
     if (kind < 0 || TOOL_CREAT[kind]) {
       QZ_LOGW("QXUtils", "%s: %s %s", "drawClinicTools", "cannot fix this visit's treatment", fixed[slot].c_str());
@@ -72,8 +72,9 @@ ClinicDraw drawClinicTools(int modelNo, const std::vector<std::string>& fixed, c
 
   // Drawing among the free kinds only: a loop that waits for a free kind would never end once
   // fewer kinds than slots are left.
-  for (ClinicSlot& slot : draw) {
-    if (slot.kind >= 0) continue;
+  for (size_t i = 0; i < draw.size(); ++i) {
+    ClinicSlot& slot = draw[i];
+    if (slot.kind >= 0 || (i < fixed.size() && fixed[i] == kEmptySlot)) continue;
     std::vector<int> free;
     for (int k = 0; k < kKindCount; ++k)
       if (!TOOL_CREAT[k]) free.push_back(k);

@@ -7,7 +7,10 @@
 struct ToolKind;
 
 // A journey or a test may fix the treatments of the next clinic visit, one per tray slot in order
-// ("P010", "P011" …); slots it leaves open are drawn as usual. The clinic takes the list once.
+// ("P010", "P011" …); slots it leaves open ("") are drawn as usual, and kEmptySlot keeps a slot
+// empty, so a visit shows only the named tools whatever else has landed. The clinic takes the
+// list once.
+inline constexpr const char* kEmptySlot = "-";
 void fixNextClinicDraw(std::vector<std::string> treatments);
 std::vector<std::string> takeFixedClinicDraw();
 

@@ -9,6 +9,8 @@
 #include "game/clinic/treatments/P005.h"
 #include "game/clinic/treatments/P010.h"
 #include "game/clinic/treatments/P011.h"
+#include "game/clinic/treatments/P012.h"
+#include "game/clinic/treatments/P013.h"
 
 namespace {
 template <typename T>
@@ -25,7 +27,7 @@ const std::vector<ToolKind>& toolKinds() {
       {2, "game/common/lens.png", {}},
       {3, "game/common/electrocicon.png", {{"P010", &make<P010>}}},
       {4, "game/common/thermometer_2.png", {{"P011", &make<P011>}}},
-      {5, "game/common/xrayicon.png", {}},
+      {5, "game/common/xrayicon.png", {{"P012", &make<P012>}, {"P013", &make<P013>}}},
   };
   return kinds;
 }

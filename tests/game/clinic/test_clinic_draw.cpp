@@ -69,8 +69,9 @@ TEST(ClinicDraw, KindsNotLandedAreNeverDrawnAndTheirSlotsStayEmpty) {
       ClinicDraw draw = drawClinicTools(model, {}, toolKinds(), seeded(seed));
       std::set<int> landed;
       for (size_t k = 0; k < toolKinds().size(); ++k)
-        if (toolKinds()[k].landed() && !(model == kYomi && k == kGlove) && !(model == kKuby && k == kXRay))
-          landed.insert(static_cast<int>(k));
+        if (toolKinds()[k].landed()) landed.insert(static_cast<int>(k));
+      if (model == kYomi) landed.erase(kGlove);
+      if (model == kKuby) landed.erase(kXRay);
       EXPECT_EQ(kindsOf(draw), landed) << "model " << model;
       for (size_t i = landed.size(); i < draw.size(); ++i) {
         EXPECT_EQ(draw[i].kind, -1);
@@ -105,6 +106,19 @@ TEST(ClinicDraw, FixedTreatmentsTakeTheirSlotsAndTheRestIsDrawn) {
         if (c.model == kYomi) EXPECT_NE(draw[i].kind, kGlove) << c.what;
       }
     }
+  }
+}
+
+TEST(ClinicDraw, SlotsMarkedEmptyStayEmptyWhateverHasLanded) {
+  for (unsigned seed = 0; seed < 50; ++seed) {
+    ClinicDraw draw = drawClinicTools(1, {"P011", kEmptySlot, "", kEmptySlot}, allLanded(), seeded(seed));
+    EXPECT_EQ(draw[0].treatment, "P011");
+    for (size_t empty : {1u, 3u}) {
+      EXPECT_EQ(draw[empty].kind, -1);
+      EXPECT_TRUE(draw[empty].treatment.empty());
+      EXPECT_EQ(TOOL_RANDOM_NO[empty], -1);
+    }
+    EXPECT_GE(draw[2].kind, 0);
   }
 }
 

@@ -17,11 +17,10 @@ using clinictest::ClinicTest;
 
 class CureTest : public ClinicTest {};
 
-// Yomi never draws the glove: fixed to the two checks, the rest of the tray stays empty.
-constexpr int kYomi = 5;
+constexpr int kVodod = 1;
 
 TEST_F(CureTest, TheTrayShowsTheDrawnToolsAndHidesTheEmptySlots) {
-  ASSERT_NE(enter(kYomi, {"P011", "P010"}), nullptr);
+  ASSERT_NE(enter(kVodod, {"P011", "P010", kEmptySlot, kEmptySlot}), nullptr);
   EXPECT_NE(disease<P011>(1), nullptr);
   EXPECT_NE(disease<P010>(2), nullptr);
   EXPECT_EQ(static_cast<QXSprite*>(tray(1))->getSpriteFileName(), "game/common/thermometer_2.png");
@@ -36,7 +35,7 @@ TEST_F(CureTest, TheTrayShowsTheDrawnToolsAndHidesTheEmptySlots) {
 }
 
 TEST_F(CureTest, AToolReleasedBeforeItIsPulledOutSlidesBack) {
-  ASSERT_NE(enter(kYomi, {"P011", "P010"}), nullptr);
+  ASSERT_NE(enter(kVodod, {"P011", "P010"}), nullptr);
   engine::Node* tool = tray(1);
   P011* check = disease<P011>(1);
   const engine::Vec2 home = tool->getPosition();
@@ -63,7 +62,7 @@ TEST_F(CureTest, AToolReleasedBeforeItIsPulledOutSlidesBack) {
 }
 
 TEST_F(CureTest, OfTwoToolsTouchedAtOnceOnlyTheFirstIsActiveAndMoves) {
-  ASSERT_NE(enter(kYomi, {"P011", "P010"}), nullptr);
+  ASSERT_NE(enter(kVodod, {"P011", "P010"}), nullptr);
   engine::Node* first = tray(1);
   engine::Node* second = tray(2);
   const engine::Vec2 secondHome = second->getPosition();
@@ -86,7 +85,7 @@ TEST_F(CureTest, OfTwoToolsTouchedAtOnceOnlyTheFirstIsActiveAndMoves) {
 }
 
 TEST_F(CureTest, AFinishedToolGetsItsCheckMarkAndStaysOut) {
-  ASSERT_NE(enter(kYomi, {"P010", "P011"}), nullptr);
+  ASSERT_NE(enter(kVodod, {"P010", "P011", kEmptySlot, kEmptySlot}), nullptr);
   P011* check = disease<P011>(2);
   check->setCompleted(false);  // completes all the same
   play(1.0f);
@@ -114,15 +113,15 @@ TEST_F(CureTest, TheVisitEndsOnceAndLeavesForHomeOrTheBookRoom) {
     JumpType leavesFor;
   };
   for (Case c : {Case{JumpClinic, JumpHomeAfterCure}, Case{JumpBookRoomCure, JumpBookRoom}}) {
-    engine::Settings::instance().setBool("Yomi", false);
+    engine::Settings::instance().setBool("Vodod", false);
     engine::Settings::instance().setBool("isFirstCured", false);
     finished.clear();
-    ASSERT_NE(enter(kYomi, {"P010", "P011"}, c.entered), nullptr);
+    ASSERT_NE(enter(kVodod, {"P010", "P011", kEmptySlot, kEmptySlot}, c.entered), nullptr);
     for (const auto& d : cure->getAllDisease()) d->setCompleted(true);
     for (const auto& d : cure->getAllDisease()) d->setCompleted(true);  // again: nothing more
     play(2.0f);
     EXPECT_TRUE(cure->isVisitFinished());
-    EXPECT_TRUE(GameManager::sharedGameManager()->isThisDogCureDone("Yomi"));
+    EXPECT_TRUE(GameManager::sharedGameManager()->isThisDogCureDone("Vodod"));
     EXPECT_TRUE(engine::Settings::instance().getBool("isFirstCured"));
     EXPECT_EQ(finished, (std::vector<std::string>{"P010", "P011"}));
     EXPECT_EQ(std::count_if(audio.effects.begin(), audio.effects.end(),
@@ -149,15 +148,15 @@ TEST_F(CureTest, WithoutAPuppyTheClinicStillOpensAndItsToolsDoNotCrash) {
 }
 
 TEST_F(CureTest, TheNextItemShowsOnlyForAPuppyTreatedBefore) {
-  ASSERT_NE(enter(kYomi, {"P010"}), nullptr);
+  ASSERT_NE(enter(kVodod, {"P010"}), nullptr);
   EXPECT_FALSE(cure->getPopupMenu()->getItemByTag(122)->isVisible());
-  GameManager::sharedGameManager()->cureThisDogDone("Yomi");
-  ASSERT_NE(enter(kYomi, {"P010"}), nullptr);
+  GameManager::sharedGameManager()->cureThisDogDone("Vodod");
+  ASSERT_NE(enter(kVodod, {"P010"}), nullptr);
   EXPECT_TRUE(cure->getPopupMenu()->getItemByTag(122)->isVisible());
 }
 
 TEST_F(CureTest, TheBackKeyMidTreatmentLeavesForTheTitleAndStopsTheChecks) {
-  ASSERT_NE(enter(kYomi, {"P011", "P010"}), nullptr);
+  ASSERT_NE(enter(kVodod, {"P011", "P010"}), nullptr);
   engine::RefPtr<P011> check(disease<P011>(1));
   engine::Node* mouth = find("mouth");
   ASSERT_NE(mouth, nullptr);
@@ -172,7 +171,7 @@ TEST_F(CureTest, TheBackKeyMidTreatmentLeavesForTheTitleAndStopsTheChecks) {
   CureState left = check->getCureState();
   play(4.0f);
   EXPECT_EQ(check->getCureState(), left) << "no more steps once the clinic has gone";
-  EXPECT_FALSE(GameManager::sharedGameManager()->isThisDogCureDone("Yomi"));
+  EXPECT_FALSE(GameManager::sharedGameManager()->isThisDogCureDone("Vodod"));
 }
 
 }  // namespace
