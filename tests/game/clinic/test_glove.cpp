@@ -23,9 +23,10 @@ const Vec2 kCottonTip{-3.5f, 1.5f};
 
 class GloveTest : public ClinicTest {
  protected:
+  // The treatment alone in the tray.
   template <typename T>
   T* open(int modelNo, const std::string& name) {
-    if (!enter(modelNo, {name})) return nullptr;
+    if (!enter(modelNo, {name, kEmptySlot, kEmptySlot, kEmptySlot})) return nullptr;
     return disease<T>(1);
   }
 
