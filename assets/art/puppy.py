@@ -82,8 +82,8 @@ CLINIC_BONES = [
     ("Tumor01", "body", 50, 10), ("ill01", "head", 0, 160),
     ("cut01", "body", -45, 10), ("cut02", "body", 40, -35), ("cut03", "legFL", 0, -110),
     ("cut04", "head", -75, 100),
-    ("wood01", "legFL", 0, -150), ("wood02", "legFR", 0, -150), ("wood03", "legBL", 0, -30),
-    ("wood04", "legBR", 0, -30),
+    ("wood01", "legFL", 0, -112), ("wood02", "legFR", 0, -112), ("wood03", "legBL", -22, -6),
+    ("wood04", "legBR", 22, -6),
     ("bug01", "head", -55, 175), ("bug02", "head", 60, 170), ("bug03", "body", -40, 45),
     ("bug04", "body", 45, 40), ("bug05", "body", 0, -40), ("bug06", "head", 95, 120),
 ]

@@ -139,7 +139,17 @@ void QXScrollLayer::initWithItems(const std::vector<QXScrollItem*>& items, Rect 
   }
   countPages();
   currentPage_ = previousPage_ = 0;
-  firstPageLoaded_ = false;
+  keepOwnerPlacement();
+}
+
+void QXScrollLayer::setFirstPageLoaded(bool loaded) {
+  placedByOwner_ = loaded;
+  keepOwnerPlacement();
+}
+
+void QXScrollLayer::keepOwnerPlacement() {
+  firstPageLoaded_ = placedByOwner_;
+  if (placedByOwner_) origin_ = getPosition();
 }
 
 void QXScrollLayer::setupItem(QXScrollItem* item, bool clickable, bool itemTouchRect, float offset,

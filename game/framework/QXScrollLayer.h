@@ -64,7 +64,10 @@ class QXScrollLayer : public QXLayer {
   void showPageAndHideOther(int page);
   // Shows the current page unless a page has been shown (or marked as loaded) already.
   void loadFirstPageOnce(bool asyncLoad, bool animated);
-  void setFirstPageLoaded(bool loaded) { firstPageLoaded_ = loaded; }
+  // Marked by the owner that places the strip itself: entering shows no page, and the position
+  // the strip has now (or when it is next built) is where its first item sits, so the strip
+  // stays in place and its range is measured from there.
+  void setFirstPageLoaded(bool loaded);
   bool isFirstPageLoaded() const { return firstPageLoaded_; }
   // The current page with paging, else the page at the layer's position.
   int getCurrentPage() const;
@@ -182,6 +185,8 @@ class QXScrollLayer : public QXLayer {
   float windowLength() const;
   float itemLength(const QXScrollItem* item) const;
   void countPages();
+  // A strip its owner placed is not moved to its first page on entering.
+  void keepOwnerPlacement();
   struct ItemLook {
     bool pressed;
     uint8_t opacity;
@@ -230,5 +235,6 @@ class QXScrollLayer : public QXLayer {
   std::string scrollButtonSound_;
   engine::RefPtr<QXTrackBar> trackBar_;
   bool firstPageLoaded_ = false;
+  bool placedByOwner_ = false;  // set through setFirstPageLoaded(true); survives rebuilding
   std::string selectedSeparator_, selectedSuffix_;  // empty separator: none
 };

@@ -299,6 +299,40 @@ TEST_F(QXScrollDragTest, APagingSwipeTurnsThePageOnlyPastAHundredPoints) {
   }
 }
 
+TEST_F(QXScrollDragTest, AStripItsOwnerPlacedStaysThereOnEnteringAndDragsWithinItsRangeFromThere) {
+  struct Case {
+    const char* name;
+    bool markBeforeBuilding;
+  };
+  for (Case c : {Case{"marked, placed, then built", true}, Case{"built, placed, then marked", false}}) {
+    SCOPED_TRACE(c.name);
+    QXHScrollLayer* strip = QXHScrollLayer::create();
+    std::vector<QXScrollItem*> items;
+    for (int i = 0; i < 10; ++i) items.push_back(QXScrollItem::create(makeNode({0, 100}, {80, 80}), kSlot, 200));
+    auto build = [&] {
+      strip->initWithItems(items, Rect(0, 0, kWindow, 200), std::nullopt, false, nullptr, nullptr, 255,
+                           engine::Color3B::white(), false, false, false, 0);
+    };
+    strip->setPaging(false);
+    if (c.markBeforeBuilding) strip->setFirstPageLoaded(true);
+    else build();
+    strip->setPosition(120, 0);
+    if (c.markBeforeBuilding) build();
+    else strip->setFirstPageLoaded(true);
+    enter(strip);
+    EXPECT_FLOAT_EQ(strip->getPositionX(), 120) << "entering shows no page";
+    EXPECT_FLOAT_EQ(strip->getMaxPosition(), 120);
+
+    swipe({200, 100}, {160, 100}, 4, 800);
+    harness.advance(0.5f);
+    EXPECT_FLOAT_EQ(strip->getPositionX(), 80) << "inside its range the strip stays where it was let go";
+    swipe({200, 100}, {300, 100}, 5, 1000);
+    harness.advance(0.5f);
+    EXPECT_FLOAT_EQ(strip->getPositionX(), 120) << "and springs back to where its owner put it";
+    strip->removeFromParent();
+  }
+}
+
 TEST_F(QXScrollDragTest, AStripShorterThanItsWindowComesBackToItsOrigin) {
   QXHScrollLayer* strip = makeStrip(2, false);
   swipe({300, 100}, {180, 100}, 3, 60);
