@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <string>
 
 #include "game/clinic/ClinicDraw.h"
 #include "game/clinic/ToolKinds.h"
@@ -64,13 +65,13 @@ TEST(ClinicDraw, EveryKindTurnsUpInEverySlotForThePuppiesWithoutExclusions) {
 }
 
 TEST(ClinicDraw, KindsNotLandedAreNeverDrawnAndTheirSlotsStayEmpty) {
+  std::vector<ToolKind> kinds = allLanded();
+  kinds[kGlove].treatments.clear();
+  kinds[1].treatments.clear();  // the lens
   for (int model = 1; model <= 6; ++model) {
     for (unsigned seed = 0; seed < 100; ++seed) {
-      ClinicDraw draw = drawClinicTools(model, {}, toolKinds(), seeded(seed));
-      std::set<int> landed;
-      for (size_t k = 0; k < toolKinds().size(); ++k)
-        if (toolKinds()[k].landed()) landed.insert(static_cast<int>(k));
-      if (model == kYomi) landed.erase(kGlove);
+      ClinicDraw draw = drawClinicTools(model, {}, kinds, seeded(seed));
+      std::set<int> landed = {2, 3, 4};
       if (model == kKuby) landed.erase(kXRay);
       EXPECT_EQ(kindsOf(draw), landed) << "model " << model;
       for (size_t i = landed.size(); i < draw.size(); ++i) {
@@ -80,6 +81,18 @@ TEST(ClinicDraw, KindsNotLandedAreNeverDrawnAndTheirSlotsStayEmpty) {
       for (int k = 0; k < 5; ++k) EXPECT_EQ(TOOL_CREAT[k], 1) << "every kind is taken or excluded";
     }
   }
+}
+
+TEST(ClinicDraw, TheShippedToolsOfferEveryTreatmentOnce) {
+  std::vector<std::string> names;
+  for (const ToolKind& kind : toolKinds()) {
+    EXPECT_TRUE(kind.landed()) << kind.trayPicture;
+    for (const TreatmentEntry& entry : kind.treatments) names.push_back(entry.name);
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> all;
+  for (int n = 1; n <= 13; ++n) all.push_back(n < 10 ? "P00" + std::to_string(n) : "P0" + std::to_string(n));
+  EXPECT_EQ(names, all);
 }
 
 struct FixedCase {
