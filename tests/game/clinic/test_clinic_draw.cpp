@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <string>
 
 #include "game/clinic/ClinicDraw.h"
 #include "game/clinic/ToolKinds.h"
@@ -12,7 +13,7 @@
 namespace {
 
 constexpr int kYomi = 5, kKuby = 2;
-constexpr int kGlove = 0, kXRay = 4;
+constexpr int kGlove = 0, kLens = 1, kHeart = 2, kThermometer = 3, kXRay = 4;
 
 // Every kind landed, one named treatment each (the draw only reads the names).
 std::vector<ToolKind> allLanded() {
@@ -35,21 +36,35 @@ std::set<int> kindsOf(const ClinicDraw& draw) {
   return kinds;
 }
 
+// Over the fixture and over the game's own table (every kind landed): four distinct kinds, the
+// puppy's exclusion, and every treatment of every kind the puppy may get turns up in some visit.
 TEST(ClinicDraw, FourDistinctKindsAndEachPuppysExclusionOverManySeeds) {
-  const std::vector<ToolKind> kinds = allLanded();
-  for (int model = 1; model <= 6; ++model) {
-    for (unsigned seed = 0; seed < 300; ++seed) {
-      ClinicDraw draw = drawClinicTools(model, {}, kinds, seeded(seed));
-      std::set<int> drawn = kindsOf(draw);
-      ASSERT_EQ(drawn.size(), 4u) << "model " << model << " seed " << seed;
-      if (model == kYomi) EXPECT_EQ(drawn, (std::set<int>{1, 2, 3, 4}));
-      if (model == kKuby) EXPECT_EQ(drawn, (std::set<int>{0, 1, 2, 3}));
-      for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(TOOL_RANDOM_NO[i], draw[static_cast<size_t>(i)].kind);
-        const auto& names = kinds[static_cast<size_t>(draw[static_cast<size_t>(i)].kind)].treatments;
-        EXPECT_TRUE(std::any_of(names.begin(), names.end(),
-                                [&](const TreatmentEntry& e) { return draw[static_cast<size_t>(i)].treatment == e.name; }));
+  for (const std::vector<ToolKind>& kinds : {allLanded(), toolKinds()}) {
+    for (int model = 1; model <= 6; ++model) {
+      std::set<std::string> seen, allowed;
+      for (size_t k = 0; k < kinds.size(); ++k)
+        if (!(model == kYomi && k == kGlove) && !(model == kKuby && k == kXRay))
+          for (const TreatmentEntry& e : kinds[k].treatments) allowed.insert(e.name);
+      for (unsigned seed = 0; seed < 300; ++seed) {
+        ClinicDraw draw = drawClinicTools(model, {}, kinds, seeded(seed));
+        std::set<int> drawn = kindsOf(draw);
+        ASSERT_EQ(drawn.size(), 4u) << "model " << model << " seed " << seed;
+        if (model == kYomi) {
+          EXPECT_EQ(drawn, (std::set<int>{1, 2, 3, 4}));
+        }
+        if (model == kKuby) {
+          EXPECT_EQ(drawn, (std::set<int>{0, 1, 2, 3}));
+        }
+        for (int i = 0; i < 4; ++i) {
+          const ClinicSlot& slot = draw[static_cast<size_t>(i)];
+          EXPECT_EQ(TOOL_RANDOM_NO[i], slot.kind);
+          const auto& names = kinds[static_cast<size_t>(slot.kind)].treatments;
+          EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                                  [&](const TreatmentEntry& e) { return slot.treatment == e.name; }));
+          seen.insert(slot.treatment);
+        }
       }
+      EXPECT_EQ(seen, allowed) << "model " << model << ": some treatment is never drawn";
     }
   }
 }
@@ -64,12 +79,14 @@ TEST(ClinicDraw, EveryKindTurnsUpInEverySlotForThePuppiesWithoutExclusions) {
 }
 
 TEST(ClinicDraw, KindsNotLandedAreNeverDrawnAndTheirSlotsStayEmpty) {
+  // The lens and the heart check not landed yet: three kinds for four slots.
+  std::vector<ToolKind> kinds = allLanded();
+  kinds[kLens].treatments.clear();
+  kinds[kHeart].treatments.clear();
   for (int model = 1; model <= 6; ++model) {
     for (unsigned seed = 0; seed < 100; ++seed) {
-      ClinicDraw draw = drawClinicTools(model, {}, toolKinds(), seeded(seed));
-      std::set<int> landed;
-      for (size_t k = 0; k < toolKinds().size(); ++k)
-        if (toolKinds()[k].landed()) landed.insert(static_cast<int>(k));
+      ClinicDraw draw = drawClinicTools(model, {}, kinds, seeded(seed));
+      std::set<int> landed = {kGlove, kThermometer, kXRay};
       if (model == kYomi) landed.erase(kGlove);
       if (model == kKuby) landed.erase(kXRay);
       EXPECT_EQ(kindsOf(draw), landed) << "model " << model;
@@ -102,8 +119,12 @@ TEST(ClinicDraw, FixedTreatmentsTakeTheirSlotsAndTheRestIsDrawn) {
       ClinicDraw draw = drawClinicTools(c.model, c.fixed, allLanded(), seeded(seed));
       ASSERT_EQ(kindsOf(draw).size(), 4u) << c.what;
       for (size_t i = 0; i < c.expectedFirst.size(); ++i) {
-        if (!c.expectedFirst[i].empty()) EXPECT_EQ(draw[i].treatment, c.expectedFirst[i]) << c.what;
-        if (c.model == kYomi) EXPECT_NE(draw[i].kind, kGlove) << c.what;
+        if (!c.expectedFirst[i].empty()) {
+          EXPECT_EQ(draw[i].treatment, c.expectedFirst[i]) << c.what;
+        }
+        if (c.model == kYomi) {
+          EXPECT_NE(draw[i].kind, kGlove) << c.what;
+        }
       }
     }
   }
