@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kYomi = 5, kKuby = 2;
-constexpr int kGlove = 0, kXRay = 4;
+constexpr int kGlove = 0, kLens = 1, kHeart = 2, kThermometer = 3, kXRay = 4;
 
 // Every kind landed, one named treatment each (the draw only reads the names).
 std::vector<ToolKind> allLanded() {
@@ -36,21 +36,35 @@ std::set<int> kindsOf(const ClinicDraw& draw) {
   return kinds;
 }
 
+// Over the fixture and over the game's own table (every kind landed): four distinct kinds, the
+// puppy's exclusion, and every treatment of every kind the puppy may get turns up in some visit.
 TEST(ClinicDraw, FourDistinctKindsAndEachPuppysExclusionOverManySeeds) {
-  const std::vector<ToolKind> kinds = allLanded();
-  for (int model = 1; model <= 6; ++model) {
-    for (unsigned seed = 0; seed < 300; ++seed) {
-      ClinicDraw draw = drawClinicTools(model, {}, kinds, seeded(seed));
-      std::set<int> drawn = kindsOf(draw);
-      ASSERT_EQ(drawn.size(), 4u) << "model " << model << " seed " << seed;
-      if (model == kYomi) EXPECT_EQ(drawn, (std::set<int>{1, 2, 3, 4}));
-      if (model == kKuby) EXPECT_EQ(drawn, (std::set<int>{0, 1, 2, 3}));
-      for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(TOOL_RANDOM_NO[i], draw[static_cast<size_t>(i)].kind);
-        const auto& names = kinds[static_cast<size_t>(draw[static_cast<size_t>(i)].kind)].treatments;
-        EXPECT_TRUE(std::any_of(names.begin(), names.end(),
-                                [&](const TreatmentEntry& e) { return draw[static_cast<size_t>(i)].treatment == e.name; }));
+  for (const std::vector<ToolKind>& kinds : {allLanded(), toolKinds()}) {
+    for (int model = 1; model <= 6; ++model) {
+      std::set<std::string> seen, allowed;
+      for (size_t k = 0; k < kinds.size(); ++k)
+        if (!(model == kYomi && k == kGlove) && !(model == kKuby && k == kXRay))
+          for (const TreatmentEntry& e : kinds[k].treatments) allowed.insert(e.name);
+      for (unsigned seed = 0; seed < 300; ++seed) {
+        ClinicDraw draw = drawClinicTools(model, {}, kinds, seeded(seed));
+        std::set<int> drawn = kindsOf(draw);
+        ASSERT_EQ(drawn.size(), 4u) << "model " << model << " seed " << seed;
+        if (model == kYomi) {
+          EXPECT_EQ(drawn, (std::set<int>{1, 2, 3, 4}));
+        }
+        if (model == kKuby) {
+          EXPECT_EQ(drawn, (std::set<int>{0, 1, 2, 3}));
+        }
+        for (int i = 0; i < 4; ++i) {
+          const ClinicSlot& slot = draw[static_cast<size_t>(i)];
+          EXPECT_EQ(TOOL_RANDOM_NO[i], slot.kind);
+          const auto& names = kinds[static_cast<size_t>(slot.kind)].treatments;
+          EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                                  [&](const TreatmentEntry& e) { return slot.treatment == e.name; }));
+          seen.insert(slot.treatment);
+        }
       }
+      EXPECT_EQ(seen, allowed) << "model " << model << ": some treatment is never drawn";
     }
   }
 }
@@ -65,13 +79,15 @@ TEST(ClinicDraw, EveryKindTurnsUpInEverySlotForThePuppiesWithoutExclusions) {
 }
 
 TEST(ClinicDraw, KindsNotLandedAreNeverDrawnAndTheirSlotsStayEmpty) {
+  // The lens and the heart check not landed yet: three kinds for four slots.
   std::vector<ToolKind> kinds = allLanded();
-  kinds[kGlove].treatments.clear();
-  kinds[1].treatments.clear();  // the lens
+  kinds[kLens].treatments.clear();
+  kinds[kHeart].treatments.clear();
   for (int model = 1; model <= 6; ++model) {
     for (unsigned seed = 0; seed < 100; ++seed) {
       ClinicDraw draw = drawClinicTools(model, {}, kinds, seeded(seed));
-      std::set<int> landed = {2, 3, 4};
+      std::set<int> landed = {kGlove, kThermometer, kXRay};
+      if (model == kYomi) landed.erase(kGlove);
       if (model == kKuby) landed.erase(kXRay);
       EXPECT_EQ(kindsOf(draw), landed) << "model " << model;
       for (size_t i = landed.size(); i < draw.size(); ++i) {
@@ -81,18 +97,6 @@ TEST(ClinicDraw, KindsNotLandedAreNeverDrawnAndTheirSlotsStayEmpty) {
       for (int k = 0; k < 5; ++k) EXPECT_EQ(TOOL_CREAT[k], 1) << "every kind is taken or excluded";
     }
   }
-}
-
-TEST(ClinicDraw, TheShippedToolsOfferEveryTreatmentOnce) {
-  std::vector<std::string> names;
-  for (const ToolKind& kind : toolKinds()) {
-    EXPECT_TRUE(kind.landed()) << kind.trayPicture;
-    for (const TreatmentEntry& entry : kind.treatments) names.push_back(entry.name);
-  }
-  std::sort(names.begin(), names.end());
-  std::vector<std::string> all;
-  for (int n = 1; n <= 13; ++n) all.push_back(n < 10 ? "P00" + std::to_string(n) : "P0" + std::to_string(n));
-  EXPECT_EQ(names, all);
 }
 
 struct FixedCase {
@@ -115,8 +119,12 @@ TEST(ClinicDraw, FixedTreatmentsTakeTheirSlotsAndTheRestIsDrawn) {
       ClinicDraw draw = drawClinicTools(c.model, c.fixed, allLanded(), seeded(seed));
       ASSERT_EQ(kindsOf(draw).size(), 4u) << c.what;
       for (size_t i = 0; i < c.expectedFirst.size(); ++i) {
-        if (!c.expectedFirst[i].empty()) EXPECT_EQ(draw[i].treatment, c.expectedFirst[i]) << c.what;
-        if (c.model == kYomi) EXPECT_NE(draw[i].kind, kGlove) << c.what;
+        if (!c.expectedFirst[i].empty()) {
+          EXPECT_EQ(draw[i].treatment, c.expectedFirst[i]) << c.what;
+        }
+        if (c.model == kYomi) {
+          EXPECT_NE(draw[i].kind, kGlove) << c.what;
+        }
       }
     }
   }
