@@ -301,6 +301,21 @@ void QXSkeletonAnimation::clearSlotTexture(const std::string& slotName) {
   getSkeleton().setAttachment(slot->data->index, nullptr, {});
 }
 
+void QXSkeletonAnimation::setToSetupPose() {
+  engine::SkeletonNode::setToSetupPose();
+  putReplacementsBack();
+}
+
+void QXSkeletonAnimation::setSlotsToSetupPose() {
+  engine::SkeletonNode::setSlotsToSetupPose();
+  putReplacementsBack();
+}
+
+void QXSkeletonAnimation::putReplacementsBack() {
+  for (const Replacement& replacement : replacements_)
+    getSkeleton().setAttachment(replacement.slotIndex, replacement.attachment.get(), replacement.attachment->getName());
+}
+
 void QXSkeletonAnimation::disposeSlotAttachment(Slot* slot) {
   if (!slot) return;
   // By slot rather than by what it shows: an animation may have put another picture there since.

@@ -103,6 +103,10 @@ class QXSkeletonAnimation : public engine::SkeletonNode, public QXBase, public e
   void setSlotTexture(const std::string& slotName, engine::Texture2D* texture);
   // Empties the slot (it draws nothing), letting go of a picture this node put there.
   void clearSlotTexture(const std::string& slotName);
+  // A reset to the setup pose keeps the pictures put on slots: they stand in for the setup ones
+  // (a bandage, a hat), so a reset between animations must not take them off.
+  void setToSetupPose();
+  void setSlotsToSetupPose();
   // Lets go of the picture this node put in the slot, if it did; the slot is then empty.
   void disposeSlotAttachment(engine::Slot* slot);
   // Slots that show a picture put there by this node.
@@ -171,6 +175,7 @@ class QXSkeletonAnimation : public engine::SkeletonNode, public QXBase, public e
   engine::Vec2 skeletonPosition(const engine::Bone& bone);
   const engine::RegionAttachment* regionOf(const engine::Slot* slot, const char* what);
   engine::Slot* slotNamed(const std::string& name);
+  void putReplacementsBack();
 
   engine::Color3B color2_;
   std::string skeletonDataFile_;

@@ -156,6 +156,22 @@ TEST_F(QXSkeletonSlotTest, ClearingEmptiesTheSlotAndLeavesOtherReplacements) {
   EXPECT_EQ(covered(drawFrame(), qztest::kRed, &any), 0);
 }
 
+TEST_F(QXSkeletonSlotTest, AResetToTheSetupPoseKeepsTheSlotPictures) {
+  QXSkeletonAnimation* node = addTiny();
+  ASSERT_NE(node, nullptr);
+  picture("green.png", 16, 8, qztest::kGreen);
+  node->setSlotTexture("pic", "green.png");
+  const engine::Attachment* replacement = node->findSlot("pic")->attachment;
+  node->setToSetupPose();
+  EXPECT_EQ(node->findSlot("pic")->attachment, replacement);
+  node->setSlotsToSetupPose();
+  EXPECT_EQ(node->findSlot("pic")->attachment, replacement);
+  EXPECT_NE(node->findSlot("tip")->attachment, nullptr) << "other slots go back to their setup picture";
+  int green = 0;
+  covered(drawFrame(), qztest::kGreen, &green);
+  EXPECT_GT(green, 1000);  // the tip's dot now covers a corner of it
+}
+
 TEST_F(QXSkeletonSlotTest, MissingSlotOrImageChangesNothing) {
   QXSkeletonAnimation* node = addTiny();
   ASSERT_NE(node, nullptr);
@@ -175,7 +191,7 @@ TEST_F(QXSkeletonSlotTest, AReplacementThatAnAnimationHidSinceIsStillLetGo) {
   ASSERT_NE(node, nullptr);
   picture("blue.png", 8, 8, qztest::kBlue);
   node->setSlotTexture("pic", "blue.png");
-  node->setSlotsToSetupPose();  // the slot shows its setup picture again
+  node->getSkeleton().setSlotsToSetupPose();  // as an animation keying the setup picture would
   node->disposeSlotAttachment(node->findSlot("pic"));
   EXPECT_EQ(node->getReplacedSlotCount(), 0u);
   EXPECT_NE(node->findSlot("pic")->attachment, nullptr) << "what the slot shows now stays";
