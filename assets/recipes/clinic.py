@@ -132,21 +132,9 @@ for _b in puppy.BREEDS:
         lambda b=_b: disease(b, ["mouth", "head", "head_front", "mouth_pill"]))
 
 
-def _picture(path, make):
-    def build(out):
-        draw.save_png(make(), os.path.join(out, path))
-    return build
-
-
 def _tiles(out):
     for path, (key, svg) in zip(TILES, sorted(clinic.tiles().items())):
         draw.save_png(svg, os.path.join(out, path))
-
-
-def _layout(path, make):
-    def build(out):
-        layout.write(os.path.join(out, path), make())
-    return build
 
 
 def _monitor(out):
@@ -167,9 +155,9 @@ def _finale(out):
 
 
 def targets():
-    out = [Target([p], _picture(p, m), ART) for p, m in sorted(PICTURES.items())]
+    out = [Target([p], draw.picture_writer(p, m), ART) for p, m in sorted(PICTURES.items())]
     out.append(Target(TILES, _tiles, ART))
-    out += [Target([p], _layout(p, m), ART + PUPPY_ART) for p, m in sorted(LAYOUTS.items())]
+    out += [Target([p], layout.layout_writer(p, m), ART + PUPPY_ART) for p, m in sorted(LAYOUTS.items())]
     out.append(Target(["game/skeleton/scan/scan.%s" % e for e in ("json", "atlas", "png")], _monitor,
                       ART))
     out.append(Target(["particles/donebig.plist"], _finale))

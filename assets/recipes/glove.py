@@ -145,18 +145,6 @@ def layout_path(treatment, breed):
     return "game/json/%s_%s.json" % (treatment, breed.name)
 
 
-def _picture(path, make):
-    def build(out):
-        draw.save_png(make(), os.path.join(out, path))
-    return build
-
-
-def _layout(path, make, breed):
-    def build(out):
-        layout.write(os.path.join(out, path), make(breed))
-    return build
-
-
 def _particles(out):
     # While the glove feels the coat: a soft trail of glints.
     plist.write(os.path.join(out, SHOUTAO + "shoutao_particle.plist"),
@@ -178,10 +166,10 @@ def _particles(out):
 
 
 def targets():
-    out = [Target([p], _picture(p, m), ART) for p, m in sorted(PICTURES.items())]
+    out = [Target([p], draw.picture_writer(p, m), ART) for p, m in sorted(PICTURES.items())]
     for name, make in sorted(TREATMENTS.items()):
         for b in GLOVE_PUPPIES:
             path = layout_path(name, b)
-            out.append(Target([path], _layout(path, make, b), ART + PUPPY_ART))
+            out.append(Target([path], layout.layout_writer(path, lambda b=b, make=make: make(b)), ART + PUPPY_ART))
     out.append(Target([SHOUTAO + "shoutao_particle.plist", SHOUTAO + "tip_particle.plist"], _particles))
     return out

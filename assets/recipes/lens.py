@@ -197,18 +197,6 @@ PARTICLES = {
 }
 
 
-def _picture(path, make):
-    def build(out):
-        draw.save_png(make(), os.path.join(out, path))
-    return build
-
-
-def _layout(path, make):
-    def build(out):
-        layout.write(os.path.join(out, path), make())
-    return build
-
-
 def _particles(path, data):
     def build(out):
         plist.write(os.path.join(out, path), data)
@@ -217,7 +205,7 @@ def _particles(path, data):
 
 def targets():
     here = [os.path.abspath(__file__)]
-    out = [Target([p], _picture(p, m), ART) for p, m in sorted(PICTURES.items())]
-    out += [Target([p], _layout(p, m), ART + PUPPY_ART + here) for p, m in sorted(LAYOUTS.items())]
+    out = [Target([p], draw.picture_writer(p, m), ART) for p, m in sorted(PICTURES.items())]
+    out += [Target([p], layout.layout_writer(p, m), ART + PUPPY_ART + here) for p, m in sorted(LAYOUTS.items())]
     out += [Target([p], _particles(p, d), here) for p, d in sorted(PARTICLES.items())]
     return out

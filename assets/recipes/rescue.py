@@ -73,18 +73,6 @@ LAYOUTS = {"game/json/save_Cara.json": save_cara, "game/json/doctor.json": docto
 SKELETONS = {"Cara": rescue.build_cara, "water": rescue.build_water, "jiazi": rescue.build_claw}
 
 
-def _picture(path, make):
-    def build(out):
-        draw.save_png(make(), os.path.join(out, path))
-    return build
-
-
-def _layout(path, make):
-    def build(out):
-        layout.write(os.path.join(out, path), make())
-    return build
-
-
 def _skeleton(make):
     def build(out):
         make().write(os.path.join(out, CARA))
@@ -94,8 +82,8 @@ def _skeleton(make):
 def targets():
     here = os.path.dirname(__file__)
     art = [os.path.join(here, "..", "art", "rescue.py")]
-    out = [Target([p], _picture(p, m), art, libs=["draw"]) for p, m in sorted(PICTURES.items())]
-    out += [Target([p], _layout(p, m), art, libs=["layout"]) for p, m in sorted(LAYOUTS.items())]
+    out = [Target([p], draw.picture_writer(p, m), art, libs=["draw"]) for p, m in sorted(PICTURES.items())]
+    out += [Target([p], layout.layout_writer(p, m), art, libs=["layout"]) for p, m in sorted(LAYOUTS.items())]
     puppy_art = [os.path.join(here, "..", "art", "puppy.py")]
     out += [Target(["%s/%s.%s" % (CARA, name, e) for e in ("json", "atlas", "png")], _skeleton(make),
                    art + puppy_art, libs=["draw", "spine"]) for name, make in sorted(SKELETONS.items())]

@@ -5,9 +5,8 @@ import os
 
 from build import Target
 from art import puppy, xray
-from lib import layout, plist
+from lib import draw, layout, plist
 from lib.layout import image, panel
-from recipes.clinic import _layout, _picture
 
 ART = [os.path.join(os.path.dirname(__file__), "..", "art", f) for f in ("xray.py", "puppy.py")]
 NONE = "base/none.png"
@@ -93,7 +92,7 @@ def _sparkles(out):
 
 
 def targets():
-    out = [Target([p], _picture(p, m), ART) for p, m in sorted(PICTURES.items())]
-    out += [Target([p], _layout(p, m), ART) for p, m in sorted(LAYOUTS.items())]
+    out = [Target([p], draw.picture_writer(p, m), ART) for p, m in sorted(PICTURES.items())]
+    out += [Target([p], layout.layout_writer(p, m), ART) for p, m in sorted(LAYOUTS.items())]
     out.append(Target(["particles/ZhiHao.plist"], _sparkles))
     return out
