@@ -36,6 +36,9 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::create() {
   }
   constexpr int kCodecs = MIX_INIT_MP3 | MIX_INIT_OGG;
   if ((Mix_Init(kCodecs) & kCodecs) != kCodecs) QZ_LOGW("Audio", "MP3 or OGG decoding unavailable: %s", Mix_GetError());
+  // SDL_mixer marks a paused channel with the tick count, and a count of 0 reads as "not paused":
+  // a pause within SDL's first millisecond would be lost.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   g_open = true;
   return std::unique_ptr<SdlMixerAudio>(new SdlMixerAudio());
 }
