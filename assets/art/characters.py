@@ -39,8 +39,11 @@ def _nurse_arm(s):
     s.circle(30, 160, 22, SKIN, stroke=shade(SKIN, 0.7), width=4)
 
 
+NURSE_HEAD_W = 340     # wide enough for the hair buns either side
+
+
 def _nurse_head(s):
-    cx, cy = 130, 150
+    cx, cy = NURSE_HEAD_W / 2, 150
     s.ellipse(cx, cy + 6, 112, 118, HAIR, stroke=shade(HAIR, 0.7), width=6)
     s.circle(cx - 112, cy + 30, 34, HAIR, stroke=shade(HAIR, 0.7), width=5)
     s.circle(cx + 112, cy + 30, 34, HAIR, stroke=shade(HAIR, 0.7), width=5)
@@ -110,7 +113,7 @@ def build_nurse():
     sk.region("body", "nurse_body", _svg(240, 256, _nurse_body), 0, 120)
     sk.region("armL", "nurse_arm_l", _svg(60, 186, _nurse_arm), 0, -84)
     sk.region("armR", "nurse_arm_r", _svg(60, 186, _nurse_arm), 0, -84)
-    sk.region("head", "nurse_head", _svg(260, 300, _nurse_head), 0, 120)
+    sk.region("head", "nurse_head", _svg(NURSE_HEAD_W, 300, _nurse_head), 0, 120)
     for slot in ("eyeL", "eyeR"):
         sk.region(slot, "nurse_eye", _svg(28, 32, _nurse_eye))
         sk.region(slot, "nurse_blink", _svg(28, 32, _nurse_blink))

@@ -147,7 +147,7 @@ def hand(closed):
         s.line(104, y, 118, y, line, width=4)
     if not closed:
         for dx, dy in ((-8, -12), (-12, 0), (-8, 12)):
-            s.line(12 + dx * 0.4, 70 + dy * 0.4, 12 + dx * 1.4, 70 + dy * 1.4, PALETTE["orange"], width=4)
+            s.line(22 + dx * 0.4, 70 + dy * 0.4, 22 + dx * 1.4, 70 + dy * 1.4, PALETTE["orange"], width=4)
     return s
 
 
@@ -219,8 +219,8 @@ def stain():
     """A yellow film over the upper teeth row."""
     s = Svg(380, 80)
     for i in range(6):
-        x = 30 + i * 64
-        s.ellipse(x, 40 + (i % 2) * 4, 30, 30, STAIN, stroke=None, opacity=0.85)
+        x = 33 + i * 62.8       # the end blobs round, clear of the picture's edges
+        s.ellipse(x, 40 + (i % 2) * 4, 29, 29, STAIN, stroke=None, opacity=0.85)
         s.ellipse(x + 8, 30, 10, 8, "#e9e18a", stroke=None, opacity=0.8)
     return s
 
@@ -261,7 +261,7 @@ def bubble():
 
 def sore():
     s = Svg(48, 40)
-    s.ellipse(24, 20, 22, 17, "#ff6b6b", stroke="#d94848", width=3, opacity=0.95)
+    s.ellipse(24, 20, 20, 16, "#ff6b6b", stroke="#d94848", width=3, opacity=0.95)
     s.ellipse(24, 20, 11, 8, "#e23d45", stroke=None)
     s.ellipse(18, 14, 5, 3, "#ffb0b0", stroke=None)
     return s
@@ -299,7 +299,7 @@ def salve_blob(n):
     for i in range(14):
         a = 2 * math.pi * i / 14
         r = 34 + 6 * math.sin(a * 3 + n * 1.3) + 3 * math.cos(a * 5 + n)
-        pts.append((50 + r * math.cos(a) * 1.15, 48 + r * math.sin(a) * 0.9))
+        pts.append((50 + r * math.cos(a) * 1.05, 48 + r * math.sin(a) * 0.9))  # outline inside
     d = "M%s,%s " % (fmt(pts[0][0]), fmt(pts[0][1]))
     for i in range(1, len(pts) + 1):
         p0, p1 = pts[i - 1], pts[i % len(pts)]
@@ -315,7 +315,7 @@ def germ():
     s = Svg(40, 40)
     for a in range(0, 360, 45):
         r = math.radians(a)
-        s.line(20 + 12 * math.cos(r), 20 + 12 * math.sin(r), 20 + 18 * math.cos(r), 20 + 18 * math.sin(r),
+        s.line(20 + 12 * math.cos(r), 20 + 12 * math.sin(r), 20 + 16.5 * math.cos(r), 20 + 16.5 * math.sin(r),
                "#5fae4a", width=4)
     s.circle(20, 20, 12, "#8fd16a", stroke="#5fae4a", width=3)
     s.circle(16, 18, 2.5, PALETTE["ink"], stroke=None)

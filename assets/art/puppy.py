@@ -186,9 +186,9 @@ def draw_leg(svg, b, outer_left):
                          cx, h - 18, cx - 21, h - 26, cx - 24, 40, cx - 24, 30, cx - 24, 26)),
         b.coat, stroke=line, width=5)
     paw = b.mark if "socks" in b.markings else b.coat
-    svg.ellipse(cx, h - 20, 27, 17, paw, stroke=line, width=5)
+    svg.ellipse(cx, h - 23, 27, 17, paw, stroke=line, width=5)  # its outline clear of the edge
     for dx in (-9, 9):
-        svg.line(cx + dx, h - 12, cx + dx, h - 5, line, width=3)
+        svg.line(cx + dx, h - 15, cx + dx, h - 8, line, width=3)
     if "spots" in b.markings:
         svg.circle(cx + (-6 if outer_left else 6), 62, 8, b.mark, stroke=None)
 
@@ -233,14 +233,14 @@ def draw_ear(svg, b):
         svg.path("M46,114 C32,100 24,70 26,40 C28,26 36,24 44,30 C66,46 82,76 86,104 Z",
                  inner, stroke=None)
     elif b.ears == "curly":
-        for x, y, r in ((42, 22, 24), (30, 52, 24), (52, 56, 24), (34, 84, 24), (56, 90, 22),
-                        (40, 114, 22)):
+        for x, y, r in ((42, 28, 24), (30, 58, 24), (52, 62, 24), (34, 90, 24), (56, 96, 22),
+                        (40, 120, 22)):
             svg.circle(x, y, r, c, stroke=line, width=4)
 
 
 EAR_BOX = {"floppy": (84, 166), "flap": (86, 100), "pointy": (92, 118), "rounded": (86, 90),
            "bat": (106, 132),
-           "curly": (88, 142)}
+           "curly": (88, 154)}
 # Offset of the ear picture's centre from the ear bone (left ear), and whether it hangs in
 # front of the head (floppy kinds) or stands behind it.
 EAR_PLACE = {"floppy": (-16, -62, True), "flap": (-14, -30, True), "pointy": (4, 40, False),
@@ -271,11 +271,11 @@ def draw_tail(svg, b):
         svg.path("M58,22 C64,16 72,20 70,30 C66,42 62,50 58,56 C56,44 54,32 58,22 Z",
                  PALETTE["white"], stroke=None)
     elif b.tail == "curl":
-        svg.path("M12,120 C20,80 40,40 62,40 C80,40 80,70 62,74 C50,76 46,64 54,58",
-                 "none", stroke=line, width=24)
-        svg.path("M12,120 C20,80 40,40 62,40 C80,40 80,70 62,74 C50,76 46,64 54,58",
-                 "none", stroke=c, width=14)
-        svg.circle(56, 60, 7, b.mark, stroke=None)
+        # Drawn 10 left of the other tails so the outer curve and its outline stay in the picture.
+        curl = "M2,120 C10,80 30,40 52,40 C70,40 70,70 52,74 C40,76 36,64 44,58"
+        svg.path(curl, "none", stroke=line, width=24)
+        svg.path(curl, "none", stroke=c, width=14)
+        svg.circle(46, 60, 7, b.mark, stroke=None)
 
 
 def draw_pupil(svg):

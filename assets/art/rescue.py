@@ -235,9 +235,10 @@ def speech_text(number):
             line = (line + " " + word).strip()
     lines.append(line)
     s = Svg(400, 160)
-    top = 80 - (len(lines) - 1) * 22
+    spacing = min(44, 150 / len(lines))     # four lines close up and shrink to fit
+    top = 80 - (len(lines) - 1) * spacing / 2
     for i, text in enumerate(lines):
-        s.text(200, top + i * 44 + 12, text, 34, PALETTE["ink"])
+        s.text(200, top + i * spacing + 12, text, round(spacing * 34 / 44), PALETTE["ink"])
     return s
 
 
@@ -337,7 +338,7 @@ def _splash(s):
 
 
 def _drop(s):
-    s.path("M14,2 C20,12 26,18 26,26 C26,32 20,36 14,36 C8,36 2,32 2,26 C2,18 8,12 14,2 Z",
+    s.path("M14,3 C20,12 25,18 25,26 C25,31.5 20,35 14,35 C8,35 3,31.5 3,26 C3,18 8,12 14,3 Z",
            shade(WATER, 1.3), stroke=shade(WATER, 0.7), width=3)
 
 

@@ -108,7 +108,7 @@ def light_picture():
 
 def cloud_picture():
     s = Svg(320, 150)
-    draw.cloud(s, 160, 80, 300)
+    draw.cloud(s, 155, 80, 270)  # its bumps reach past w / 2; this keeps them in the picture
     return s
 
 

@@ -70,7 +70,8 @@ LAYOUTS = {
 # Skeletons ---------------------------------------------------------------------------------------
 def _flame(w, h, outer, inner):
     s = Svg(w, h)
-    s.path("M%d,%d C%d,%d %d,%d %d,0 C%d,%d %d,%d %d,%d Z" % (
+    # The tip sits 4 below the top so its outline's point stays in the picture.
+    s.path("M%d,%d C%d,%d %d,%d %d,4 C%d,%d %d,%d %d,%d Z" % (
         w / 2, h - 4, -w * 0.2, h * 0.7, w * 0.3, h * 0.35, w / 2, w * 0.7, h * 0.35, w * 1.2, h * 0.7,
         w / 2, h - 4), outer, stroke=draw.shade(outer, 0.75), width=4)
     s.ellipse(w / 2, h * 0.7, w * 0.22, h * 0.24, inner, stroke=None)
@@ -96,8 +97,8 @@ def fire_skeleton():
 
 def _gel_drop(w, h):
     s = Svg(w, h)
-    s.path("M%d,4 C%d,%d %d,%d %d,%d C%d,%d %d,%d %d,4 Z" % (w / 2, w * 0.9, h * 0.5, w * 0.9, h - 2, w / 2, h - 2,
-                                                           w * 0.1, h - 2, w * 0.1, h * 0.5, w / 2),
+    s.path("M%d,4 C%d,%d %d,%d %d,%d C%d,%d %d,%d %d,4 Z" % (w / 2, w * 0.9, h * 0.5, w * 0.9, h - 4, w / 2, h - 4,
+                                                           w * 0.1, h - 4, w * 0.1, h * 0.5, w / 2),
            PALETTE["pink"], stroke=draw.shade(PALETTE["pink"], 0.7), width=3)
     s.ellipse(w * 0.4, h * 0.6, w * 0.12, h * 0.14, PALETTE["white"], stroke=None, opacity=0.8)
     return s
