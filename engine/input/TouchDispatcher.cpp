@@ -29,14 +29,14 @@ const TouchDispatcher::Handler* TouchDispatcher::findHandler(const void* key) co
 
 void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallows) {
   if (!delegate || findHandler(delegate)) return;
-  Change change{Change::Add, Handler{delegate, delegate, nullptr, priority, swallows, {}}};
+  Change change{Change::Add, Handler{delegate, delegate, nullptr, priority, swallows, {}, {}}};
   if (dispatching_) pending_.push_back(std::move(change));
   else apply(change);
 }
 
 void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int priority) {
   if (!delegate || findHandler(delegate)) return;
-  Change change{Change::Add, Handler{delegate, nullptr, delegate, priority, false, {}}};
+  Change change{Change::Add, Handler{delegate, nullptr, delegate, priority, false, {}, {}}};
   if (dispatching_) pending_.push_back(std::move(change));
   else apply(change);
 }
@@ -45,8 +45,8 @@ void TouchDispatcher::remove(const void* key) {
   Handler* handler = findHandler(key);
   if (!handler) return;
   handler->removed = true;
-  if (dispatching_) pending_.push_back(Change{Change::Remove, Handler{key, nullptr, nullptr, 0, false, {}}});
-  else apply(Change{Change::Remove, Handler{key, nullptr, nullptr, 0, false, {}}});
+  if (dispatching_) pending_.push_back(Change{Change::Remove, Handler{key, nullptr, nullptr, 0, false, {}, {}}});
+  else apply(Change{Change::Remove, Handler{key, nullptr, nullptr, 0, false, {}, {}}});
 }
 
 void TouchDispatcher::removeAllDelegates() {
@@ -58,7 +58,7 @@ void TouchDispatcher::removeAllDelegates() {
 }
 
 void TouchDispatcher::changePriority(const void* key, int priority) {
-  Change change{Change::Priority, Handler{key, nullptr, nullptr, priority, false, {}}};
+  Change change{Change::Priority, Handler{key, nullptr, nullptr, priority, false, {}, {}}};
   if (dispatching_) pending_.push_back(std::move(change));
   else apply(change);
 }

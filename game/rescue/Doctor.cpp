@@ -50,7 +50,7 @@ void Doctor::onPlayMoveIn(int speech) {
   layout_->playAnimation("movein", false);
   if (nurse_) nurse_->playAnimation("aniIdle", false, 0);
   if (speech <= 0) return;
-  char key[16];
+  char key[24];
   std::snprintf(key, sizeof key, "SaveText%02d", speech);
   if (engine::Node* text = layout_->getSubNodeByKey(key)) text->setVisible(true);
 }

@@ -75,7 +75,7 @@ TEST_P(ShippedWelcomeTest, ParentsButtonIsClearOfTheTitleAndTheDialogFitsTheScre
   QXSprite* title = welcome->getLayout()->getSubSpriteByKey("title");
   QXSprite* parents = welcome->getParentsButton();
   ASSERT_TRUE(title && parents);
-  if (GetParam().titleShowsWhole) EXPECT_FALSE(onScreen(title).intersectsRect(onScreen(parents)));
+  if (GetParam().titleShowsWhole) { EXPECT_FALSE(onScreen(title).intersectsRect(onScreen(parents))); }
 
   ZQModalDialog* dialog = welcome->getInfoDialog();
   ASSERT_NE(dialog, nullptr);

@@ -73,11 +73,11 @@ TEST_F(XRayTest, TheWindowStopsAtEachLimitButSlidesAlongTheOtherAxis) {
     EXPECT_LE(p.x, bounds.getMaxX() + step) << c.what;
     EXPECT_GE(p.y, bounds.getMinY() - step) << c.what;
     EXPECT_LE(p.y, bounds.getMaxY() + step) << c.what;
-    if (c.atMinX) EXPECT_LT(p.x, bounds.getMinX()) << c.what;
-    if (c.atMaxX) EXPECT_GT(p.x, bounds.getMaxX()) << c.what;
-    if (c.atMinY) EXPECT_LT(p.y, bounds.getMinY()) << c.what;
-    if (c.atMaxY) EXPECT_GT(p.y, bounds.getMaxY()) << c.what;
-    if (!c.atMinY && !c.atMaxY && c.direction.y == 0) EXPECT_FLOAT_EQ(p.y, startY) << c.what;
+    if (c.atMinX) { EXPECT_LT(p.x, bounds.getMinX()) << c.what; }
+    if (c.atMaxX) { EXPECT_GT(p.x, bounds.getMaxX()) << c.what; }
+    if (c.atMinY) { EXPECT_LT(p.y, bounds.getMinY()) << c.what; }
+    if (c.atMaxY) { EXPECT_GT(p.y, bounds.getMaxY()) << c.what; }
+    if (!c.atMinY && !c.atMaxY && c.direction.y == 0) { EXPECT_FLOAT_EQ(p.y, startY) << c.what; }
     // The stencil and its invisible twin travel with the machine.
     EXPECT_LT((xray->getMarker()->getPosition() - xray->getXRayStencilPostion()).length(), 0.01f) << c.what;
     EXPECT_EQ(xray->getVelocity(), engine::Vec2{}) << c.what;  // let go: it stops

@@ -147,7 +147,7 @@ TEST_F(QXUtilsTest, EveryTrackStartsAtTheVolumeTheMuteSwitchAsksFor) {
       if (step == "resume") QXUtils::resumeMusic();
     }
     EXPECT_EQ(audio.isMusicPlaying(), c.playing);
-    if (c.playing) EXPECT_FLOAT_EQ(audio.musicVolume(), c.volume);
+    if (c.playing) { EXPECT_FLOAT_EQ(audio.musicVolume(), c.volume); }
   }
 }
 

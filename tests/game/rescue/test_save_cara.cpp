@@ -95,7 +95,7 @@ TEST_F(SaveCaraTest, OnlyALoweringCloserThan40PointsCatchesCara) {
     EXPECT_NEAR(ready - lowest, c.catches ? 600 : 400, 1) << c.offset;
     EXPECT_NEAR(cara->getClaw()->getPositionY(), ready, 0.01) << "back up, " << c.offset;
     EXPECT_FALSE(cara->isBusy()) << c.offset;
-    if (!c.catches) EXPECT_EQ(cara->getDog()->getPosition(), inWater) << "Cara stays in the water, " << c.offset;
+    if (!c.catches) { EXPECT_EQ(cara->getDog()->getPosition(), inWater) << "Cara stays in the water, " << c.offset; }
   }
   EXPECT_EQ(audio.count("P002_8"), 1) << "the catch voice, once the claw is back up";
   EXPECT_EQ(audio.count("sfx_save5_4"), 4);
