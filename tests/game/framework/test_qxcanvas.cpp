@@ -305,6 +305,23 @@ TEST_F(CanvasTest, EraserRemovesAlphaAndLeavesTransparencyAlone) {
   }
 }
 
+TEST_F(CanvasTest, ACallerStampsBitesAtItsOffsetWithoutTouchDrawing) {
+  QXCanvas* canvas = stageCanvas(32, 1, "red4.png");
+  canvas->clear(1, 0, 0, 1);
+  canvas->getPen()->setPenEraserMode(true);
+  canvas->setTouchDrawOffset({10, 10});
+  engine::Touch touch(3, {6, 6});
+  canvas->doTouchBegan(&touch);
+  canvas->doTouchBegan(&touch);  // a second bite before the stroke ends starts afresh
+  EXPECT_TRUE(canvas->isTouchDrawing());
+  canvas->doTouchEnded(&touch);
+  EXPECT_FALSE(canvas->isTouchDrawing());
+  engine::Image* image = picture(canvas);
+  EXPECT_PIXEL_NEAR(pixelAt(image, 15, 15), kClear, 0);
+  EXPECT_PIXEL_NEAR(pixelAt(image, 5, 5), kRed, 0);
+  EXPECT_EQ(inkedPixels(image).size(), 32u * 32u - 16u);
+}
+
 TEST_F(CanvasTest, ADoublePenLaysItsSecondBrushOverTheFirst) {
   QXCanvas* canvas = stageCanvas(32);
   QXPenDouble* pen = QXPenDouble::create("red4.png", 255, "blue2.png");
@@ -394,6 +411,14 @@ TEST_F(CanvasTest, TwoCanvasesShareOneHistoryAndSkipSnapshotsThatDoNotFit) {
 
 TEST_F(CanvasTest, ResizingKeepsThePictureCentredAndTheSameSizeChangesNothing) {
   QXCanvas* canvas = stageCanvas(32);
+  const engine::Color3B green{0, 255, 0};
+  canvas->setRandomCanvasColorArray(&green, 1);
+  canvas->clearWithRandomColor();
+  EXPECT_PIXEL_NEAR(pixelAt(picture(canvas), 9, 9), qztest::kGreen, 0);
+  canvas->releaseRandomCanvasColorArray();
+  canvas->clearWithRandomColor();
+  EXPECT_EQ(pixelAt(picture(canvas), 9, 9).a, 255);  // any colour, always opaque
+
   engine::Sprite* quadrants =
       engine::Sprite::createWithTexture(engine::Texture2D::createWithImage(qztest::quadrantImage(32, 32)));
   canvas->drawSprite(quadrants, {16, 16});
