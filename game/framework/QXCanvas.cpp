@@ -117,7 +117,7 @@ void QXCanvas::clearWithRandomColor() {
 // --- drawing
 
 void QXCanvas::beginDraw() {
-  if (!pen_ || !render_ || drawOpen_) return;
+  if (!pen_ || !canDraw() || drawOpen_) return;
   drawOpen_ = true;
   if (isDoublePen() && pen_->isDrawContinuousLine() && penRender1_ && penRender2_) {
     // Each brush draws into its own render; endDraw() composes them.
@@ -224,7 +224,7 @@ bool QXCanvas::cloneTo(QXCanvas* other) {
 // --- strokes
 
 void QXCanvas::beginContinuousLine(bool fromTouch) {
-  if (!pen_ || !render_) return;
+  if (!pen_ || !canDraw()) return;
   if (isDoublePen()) {
     ensurePenRenders();
     if (!penRender1_ || !penRender2_) return;
@@ -240,7 +240,7 @@ void QXCanvas::beginContinuousLine(bool fromTouch) {
 }
 
 void QXCanvas::endContinuousLine(bool fromTouch) {
-  if (!pen_ || !render_) return;
+  if (!pen_ || !canDraw()) return;
   if (tempRender_->isVisible()) {
     if (fromTouch && smoothLine_ && !previewOnly_) redrawSmoothStroke();
     closePenStroke();
@@ -330,7 +330,7 @@ void QXCanvas::fire(QXCanvasTouchHandler fn, engine::Touch* touch) {
 
 bool QXCanvas::onTouchBegan(engine::Touch* touch) {
   // One finger draws at a time: a second one would reopen the stroke under the first.
-  if (!touchDrawEnabled_ || touchDrawing_ || !pen_) return false;
+  if (!touchDrawEnabled_ || touchDrawing_ || !pen_ || !canDraw()) return false;
   if (!touchDrawOutside_ && !touchRect_.containsPoint(touchPoint(touch))) return false;
   touchId_ = touch->getID();
   doTouchBegan(touch);
@@ -350,8 +350,18 @@ void QXCanvas::onTouchEnded(engine::Touch* touch) {
 // A cancelled finger still closes its stroke, or the next one would start inside it.
 void QXCanvas::onTouchCancelled(engine::Touch* touch) { onTouchEnded(touch); }
 
+// Off stage the finger's end never arrives: the stroke is closed now, or the canvas would refuse
+// every finger once back.
+void QXCanvas::onExit() {
+  if (touchId_ != -1) {
+    touchId_ = -1;
+    doTouchEnded(nullptr);
+  }
+  Layer::onExit();
+}
+
 void QXCanvas::doTouchBegan(engine::Touch* touch) {
-  if (!pen_ || !render_ || !touch) return;
+  if (!pen_ || !canDraw() || !touch) return;
   engine::RefPtr<QXCanvas> keepAlive = this;  // a listener may remove the canvas
   engine::Vec2 p = touchPoint(touch);
   touchDrawing_ = true;
@@ -370,7 +380,7 @@ void QXCanvas::doTouchBegan(engine::Touch* touch) {
 }
 
 void QXCanvas::doTouchMoved(engine::Touch* touch) {
-  if (!touchDrawing_ || beganOnly_ || !pen_ || !render_ || !touch) return;
+  if (!touchDrawing_ || beganOnly_ || !pen_ || !canDraw() || !touch) return;
   engine::RefPtr<QXCanvas> keepAlive = this;
   engine::Vec2 p = touchPoint(touch);
   if (smoothLine_) {

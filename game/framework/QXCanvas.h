@@ -95,8 +95,10 @@ class QXCanvas : public engine::Layer {
   void onTouchMoved(engine::Touch* touch) override;
   void onTouchEnded(engine::Touch* touch) override;
   void onTouchCancelled(engine::Touch* touch) override;
+  void onExit() override;
 
-  // --- listeners; a non-null target becomes the target of all of them
+  // --- listeners; a non-null target becomes the target of all of them. The end listener gets no
+  // touch when the canvas left the stage while a finger was drawing.
   void setOnTouchDrawBegan(engine::Ref* target, QXCanvasTouchHandler fn) { listen(target, onBegan_, fn); }
   void setOnTouchDrawBeganAfter(engine::Ref* target, QXCanvasTouchHandler fn) { listen(target, onBeganAfter_, fn); }
   void setOnTouchDrawEnd(engine::Ref* target, QXCanvasTouchHandler fn) { listen(target, onEnd_, fn); }
@@ -154,6 +156,8 @@ class QXCanvas : public engine::Layer {
   void redrawSmoothStroke();
   void closePenStroke();
   bool isDoublePen() const { return pen_ && pen_->isDoublePen(); }
+  // Strokes need both the picture and the render their line lives in meanwhile.
+  bool canDraw() const { return render_ && tempRender_; }
   // Runs `draw` with a drawing target open, opening one only when none is.
   template <typename F>
   void withDraw(F draw) {

@@ -157,7 +157,7 @@ TEST_F(CanvasTest, TouchesStartOnlyWhereTheCanvasTakesThem) {
   }
 }
 
-TEST_F(CanvasTest, ASecondFingerDoesNotReopenTheStroke) {
+TEST_F(CanvasTest, OneFingerDrawsAtATimeAndLeavingTheStageEndsItsStroke) {
   QXCanvas* canvas = stageCanvas(32);
   canvas->setTouchDrawEnabled(true);
   canvas->setTouchDrawOutside(true);
@@ -170,6 +170,18 @@ TEST_F(CanvasTest, ASecondFingerDoesNotReopenTheStroke) {
   harness_->touchCancel(0, centre(4, 2));
   EXPECT_FALSE(canvas->isTouchDrawing());
   EXPECT_EQ(inkedPixels(picture(canvas)), (std::vector<Pixel>{{2, 2}, {3, 2}, {4, 2}}));
+
+  // Taken off stage mid-stroke, the canvas closes the stroke and takes fingers again once back.
+  engine::RefPtr<QXCanvas> keep = canvas;
+  harness_->touchDown(2, centre(8, 8));
+  canvas->removeFromParent();
+  EXPECT_FALSE(canvas->isTouchDrawing());
+  harness_->touchUp(2, centre(8, 8));
+  scene()->addChild(canvas);
+  harness_->touchDown(0, centre(12, 12));
+  EXPECT_TRUE(canvas->isTouchDrawing());
+  harness_->touchUp(0, centre(12, 12));
+  EXPECT_EQ(pixelAt(picture(canvas), 12, 12).a, 255);
 }
 
 TEST_F(CanvasTest, PreviewLinesVanishAndSmoothLinesAreRedrawnThroughTheirCorners) {
