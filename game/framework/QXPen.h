@@ -80,7 +80,6 @@ class QXPen : public engine::Node {
 
   void setAntiAliasTexParameters();
   const std::string& getPenImageFileName() const { return brushFile_; }
-  engine::Sprite* getStampSprite() const { return stamp_; }
 
  protected:
   void copyLookTo(QXPen* other) const;
@@ -142,7 +141,6 @@ class QXPenDouble : public QXPen {
   void endBatchMode() override;
 
   void setPenRender(engine::RenderTexture* render1, engine::RenderTexture* render2);
-  QXPen* getSecondPen() const { return second_; }
 
  private:
   engine::RefPtr<QXPen> second_;
