@@ -21,7 +21,9 @@ cmake --build "$build" -j "$jobs"
 
 # Mesa and the JVM keep a few allocations for the life of the process; they are not ours.
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+# A quarter of the sanitizer's default quarantine still catches a test's use after free and cuts a
+# GL test process from 515 to 305 MB, so parallel runs fit in memory.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:quarantine_size_mb=64"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 # Headless GL and audio: no display, no sound card needed.
