@@ -49,6 +49,4 @@ for t in test_render test_nodes test_skeleton_node test_game_framework test_game
   "$build/tests/$t" --gtest_brief=1
 done
 
-# Several runs may share a machine (CI farms, parallel checks): past twice the cores' load no new
-# test starts, so the runs queue instead of exhausting memory together.
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --test-load $((2 * jobs)) --timeout 300
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
