@@ -49,4 +49,7 @@ for t in test_render test_nodes test_skeleton_node test_game_framework test_game
   "$build/tests/$t" --gtest_brief=1
 done
 
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+# LeakSanitizer's thread tracer now and then crashes on Mesa's thread-local storage at the exit of a
+# process whose test has passed ("Tracer caught signal 11", about once a run on a loaded machine); a
+# second run tells that from a real failure, which fails both times.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2
