@@ -21,9 +21,7 @@ cmake --build "$build" -j "$jobs"
 
 # Mesa and the JVM keep a few allocations for the life of the process; they are not ours.
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-# A quarter of the sanitizer's default quarantine still catches a test's use after free and cuts a
-# GL test process from 515 to 305 MB, so parallel runs fit in memory.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:quarantine_size_mb=64"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 # Headless GL and audio: no display, no sound card needed.
@@ -49,7 +47,4 @@ for t in test_render test_nodes test_skeleton_node test_game_framework test_game
   "$build/tests/$t" --gtest_brief=1
 done
 
-# LeakSanitizer's thread tracer now and then crashes on Mesa's thread-local storage at the exit of a
-# process whose test has passed ("Tracer caught signal 11", about once a run on a loaded machine); a
-# second run tells that from a real failure, which fails both times.
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
