@@ -192,10 +192,17 @@ struct BrokenLayoutCase {
 };
 void PrintTo(const BrokenLayoutCase& c, std::ostream* os) { *os << c.name; }
 
+// Built from one panel's opening and closing text, so that registering the case (at every start of
+// this binary) stays linear in the depth.
 std::string nestedPanels(int depth) {
-  std::string json = jsonNode("Panel", R"("name":"deepest")");
-  for (int i = 0; i < depth; ++i) json = jsonNode("Panel", R"("name":"p")", json);
-  return R"({"widgetTree":)" + json + "}";
+  const std::string panel = jsonNode("Panel", R"("name":"p")", "|");
+  const std::string open = panel.substr(0, panel.find('|')), close = panel.substr(panel.find('|') + 1);
+  std::string json = R"({"widgetTree":)";
+  json.reserve(json.size() + depth * panel.size() + 64);
+  for (int i = 0; i < depth; ++i) json += open;
+  json += jsonNode("Panel", R"("name":"deepest")");
+  for (int i = 0; i < depth; ++i) json += close;
+  return json + "}";
 }
 
 class QXLayerJsonBroken : public QXLayerJsonTest, public ::testing::WithParamInterface<BrokenLayoutCase> {};
