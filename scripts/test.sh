@@ -28,17 +28,18 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 export EGL_PLATFORM=surfaceless
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
+# Mesa's llvmpipe draws on the calling thread: its own rasteriser threads only contend with the many
+# test processes running at once (a run takes a quarter less time and CPU without them), and they
+# synchronise by futexes ThreadSanitizer cannot see, so it reported races inside Mesa.
+export LP_NUM_THREADS=0
 
 tsan=${QZ_TSAN_BUILD:-build/tsan}
 tsan_tests=(test_core test_audio test_game_framework)
 configure "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_TSAN=ON
 cmake --build "$tsan" -j "$jobs" --target "${tsan_tests[@]}"
-# llvmpipe rasterises on threads of its own, synchronised by futexes ThreadSanitizer cannot see, so
-# on a loaded machine it now and then reports a race inside Mesa. With LP_NUM_THREADS=0 Mesa draws
-# on the calling thread: the stage is deterministic and every thread left to watch is ours.
 for t in "${tsan_tests[@]}"; do
   echo "== $t under ThreadSanitizer"
-  LP_NUM_THREADS=0 "$tsan/tests/$t" --gtest_brief=1
+  "$tsan/tests/$t" --gtest_brief=1
 done
 
 # The GL-heavy binaries are leak-checked whole here; CTest runs their tests one by one without it.
