@@ -14,10 +14,6 @@ endfunction()
 
 # One GoogleTest binary per test folder, registered with CTest.
 #   qz_test(name dir lib...)
-# Binaries listed in QZ_WHOLE_LEAK_CHECK skip the leak check in their one-test-per-process CTest
-# runs; scripts/test.sh runs each of them whole with it instead (LeakSanitizer's thread tracer
-# trips over Mesa's dynamic TLS in some short GL processes).
-set(QZ_WHOLE_LEAK_CHECK test_render test_nodes test_skeleton_node test_game_framework test_game_menukit test_desktop)
 function(qz_test name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
@@ -28,9 +24,5 @@ function(qz_test name dir)
   target_compile_definitions(${name} PRIVATE QZ_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                              QZ_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   include(GoogleTest)
-  if(name IN_LIST QZ_WHOLE_LEAK_CHECK)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
-  else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
-  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

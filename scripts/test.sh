@@ -21,7 +21,10 @@ cmake --build "$build" -j "$jobs"
 
 # Mesa and the JVM keep a few allocations for the life of the process; they are not ours.
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+# LeakSanitizer's tracer reads each thread's dynamic TLS blocks as it saw them handed out; Mesa's
+# leave a stale entry behind that, in some GL processes, points nowhere and crashes the tracer at
+# exit ("Tracer caught signal 11"). Not following them keeps the leak check in every test process.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 # Headless GL and audio: no display, no sound card needed.
@@ -40,12 +43,6 @@ cmake --build "$tsan" -j "$jobs" --target "${tsan_tests[@]}"
 for t in "${tsan_tests[@]}"; do
   echo "== $t under ThreadSanitizer"
   "$tsan/tests/$t" --gtest_brief=1
-done
-
-# The GL-heavy binaries are leak-checked whole here; CTest runs their tests one by one without it.
-for t in test_render test_nodes test_skeleton_node test_game_framework test_game_menukit test_desktop; do
-  echo "== $t, whole, with the leak check"
-  "$build/tests/$t" --gtest_brief=1
 done
 
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
