@@ -36,9 +36,11 @@ class GameApplication : public engine::Application {
   void applicationWillEnterForeground() override;
   void applicationDidChangeFrameSize() override;
 
-  // The host's catalogue service and the store page; configuration, not secrets.
+  // The host's catalogue service, the store page and the maker's other games in the store (every
+  // more-games button and dialog); configuration, not secrets.
   static constexpr const char* kServiceKey = "quibbet-zevuz";
   static constexpr const char* kStoreLink = "market://details?id=qx.quibbetzevuz";
+  static constexpr const char* kStoreSearchLink = "market://search?q=pub:Quibbet";
   static constexpr const char* kRatingMessage =
       "If you like this game please rate it to keep free updates coming. Thanks!";
   static constexpr int64_t kSessionResumeMillis = 30000;

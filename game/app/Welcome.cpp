@@ -328,7 +328,7 @@ void Welcome::onSkeletonCompleted(QXSkeletonAnimation* node, int track) {
 
 void Welcome::showMoreGameButton() {
   QXUtils::showMoreGameButton(-1, -1, kMoreGamesSize, kMoreGamesSize, GameApplication::kServiceKey,
-                              kStoreSearchLink, 0, '1');
+                              GameApplication::kStoreSearchLink, 0, '1');
 }
 
 // --- leaving

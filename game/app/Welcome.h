@@ -63,7 +63,6 @@ class Welcome : public engine::Layer {
   static constexpr int kMusicItemTag = 3102;
   static constexpr int kBackKeyItemTag = 3103;
   // Host configuration: pages the buttons open and where the feedback goes.
-  static constexpr const char* kStoreSearchLink = "market://search?q=pub:Quibbet";
   static constexpr const char* kSocialPage = "https://www.facebook.com/quibbetzevuz";
   static constexpr const char* kParentsPage = "https://www.quibbet.com/parents";
   static constexpr const char* kFeedbackAddress = "support@quibbet.com";

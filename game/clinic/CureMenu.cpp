@@ -64,7 +64,7 @@ void Cure::onButtonClick(engine::Node* item) {
       QXUtils::promptForRating("", GameApplication::kRatingMessage, GameApplication::kStoreLink, false);
       break;
     case ZQSceneMenu::kMoreGamesTag:
-      QXUtils::showMoreGameDialog(GameApplication::kServiceKey, GameApplication::kStoreLink);
+      QXUtils::showMoreGameDialog(GameApplication::kServiceKey, GameApplication::kStoreSearchLink);
       break;
     case ZQSceneMenu::kNextTag:
       leaving_ = true;

@@ -317,7 +317,7 @@ void LookScene::onButtonClick(engine::Node* item) {
       QXUtils::promptForRating("", GameApplication::kRatingMessage, GameApplication::kStoreLink, false);
       break;
     case ZQSceneMenu::kMoreGamesTag:
-      QXUtils::showMoreGameDialog(GameApplication::kServiceKey, GameApplication::kStoreLink);
+      QXUtils::showMoreGameDialog(GameApplication::kServiceKey, GameApplication::kStoreSearchLink);
       break;
     case ZQSceneMenu::kNextTag:
       Middle::gotoMiddleScene(JumpChoosePet);

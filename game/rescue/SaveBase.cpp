@@ -9,7 +9,6 @@
 #include "game/app/GameManager.h"
 #include "game/app/Middle.h"
 #include "game/app/TitleRoute.h"
-#include "game/app/Welcome.h"
 #include "game/framework/QXLayerJson.h"
 #include "game/framework/QXSprite.h"
 #include "game/framework/QXUtils.h"
@@ -125,7 +124,7 @@ void SaveBase::onButtonClick(engine::Node* sender) {
       QXUtils::promptForRating("", GameApplication::kRatingMessage, GameApplication::kStoreLink, false);
       break;
     case kMoreGamesTag:
-      QXUtils::showMoreGameDialog(GameApplication::kServiceKey, Welcome::kStoreSearchLink);
+      QXUtils::showMoreGameDialog(GameApplication::kServiceKey, GameApplication::kStoreSearchLink);
       break;
     case kNextTag:
       gotoCureScene();

@@ -11,6 +11,7 @@
 #include "engine/core/Settings.h"
 #include "game/app/ActivityLog.h"
 #include "game/app/GameManager.h"
+#include "game/framework/HostBridge.h"
 #include "game/framework/QXButton.h"
 #include "game/framework/QXLayerJson.h"
 #include "game/framework/QXSkeletonDataCache.h"
@@ -123,6 +124,28 @@ TEST_F(LookSceneTest, TheBackKeyMidSlideLeavesForTheTitle) {
   harness_->backKey();
   play(2.5f);
   EXPECT_EQ(harness_->director()->getRunningScene()->getName(), "Welcome");
+}
+
+// The corner menu's host items: the rating prompt on the game's page, the other games in the
+// store's search for the maker (as on the title), as in every activity scene.
+TEST_F(LookSceneTest, TheMenusRatingAndOtherGamesItemsAskTheHost) {
+  struct Host : HostBridge {
+    std::vector<std::pair<int, std::string>> calls;
+    void callVoid(int action, const std::string& arg) override { calls.emplace_back(action, arg); }
+    void callVoidCallback(int action, int, const std::string& arg) override { calls.emplace_back(action, arg); }
+    std::string callReturnString(int, const std::string&) override { return ""; }
+  } host;
+  HostBridge::setInstance(&host);
+  LookScene* home = enter(ROOM_BATHROOM);
+  ASSERT_NE(home, nullptr);
+  host.calls.clear();
+  home->onButtonClick(home->getPopupMenu()->getItemByTag(ZQSceneMenu::kRateTag));
+  home->onButtonClick(home->getPopupMenu()->getItemByTag(ZQSceneMenu::kMoreGamesTag));
+  HostBridge::setInstance(nullptr);
+  ASSERT_EQ(host.calls.size(), 2u);
+  EXPECT_EQ(host.calls[0].first, 23);
+  EXPECT_NE(host.calls[0].second.find("market://details?id=qx.quibbetzevuz"), std::string::npos);
+  EXPECT_EQ(host.calls[1], std::make_pair(25, std::string("quibbet-zevuz,market://search?q=pub:Quibbet")));
 }
 
 TEST_F(LookSceneTest, AFinishedWashIsAnnouncedOnceAndRememberedAfterARestart) {
