@@ -196,7 +196,8 @@ void PrintTo(const BrokenLayoutCase& c, std::ostream* os) { *os << c.name; }
 // this binary) stays linear in the depth.
 std::string nestedPanels(int depth) {
   const std::string panel = jsonNode("Panel", R"("name":"p")", "|");
-  const std::string open = panel.substr(0, panel.find('|')), close = panel.substr(panel.find('|') + 1);
+  const size_t cut = panel.find('|');
+  const std::string open = panel.substr(0, cut), close = panel.substr(cut + 1);
   std::string json = R"({"widgetTree":)";
   json.reserve(json.size() + depth * panel.size() + 64);
   for (int i = 0; i < depth; ++i) json += open;

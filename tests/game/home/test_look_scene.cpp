@@ -11,7 +11,6 @@
 #include "engine/core/Settings.h"
 #include "game/app/ActivityLog.h"
 #include "game/app/GameManager.h"
-#include "game/framework/HostBridge.h"
 #include "game/framework/QXButton.h"
 #include "game/framework/QXLayerJson.h"
 #include "game/framework/QXSkeletonDataCache.h"
@@ -24,6 +23,7 @@
 #include "game/pet/PetModel.h"
 #include "tests/engine/core/ScratchFolder.h"
 #include "tests/engine/render/GLTestContext.h"
+#include "tests/game/menukit/ZQTestSupport.h"
 
 namespace {
 
@@ -129,12 +129,7 @@ TEST_F(LookSceneTest, TheBackKeyMidSlideLeavesForTheTitle) {
 // The corner menu's host items: the rating prompt on the game's page, the other games in the
 // store's search for the maker (as on the title), as in every activity scene.
 TEST_F(LookSceneTest, TheMenusRatingAndOtherGamesItemsAskTheHost) {
-  struct Host : HostBridge {
-    std::vector<std::pair<int, std::string>> calls;
-    void callVoid(int action, const std::string& arg) override { calls.emplace_back(action, arg); }
-    void callVoidCallback(int action, int, const std::string& arg) override { calls.emplace_back(action, arg); }
-    std::string callReturnString(int, const std::string&) override { return ""; }
-  } host;
+  zqtest::RecordingHost host;
   HostBridge::setInstance(&host);
   LookScene* home = enter(ROOM_BATHROOM);
   ASSERT_NE(home, nullptr);
