@@ -263,13 +263,13 @@ void SaveVodod::onLadderTouchAble(engine::Node*, engine::Touch*) { QXUtils::play
 
 bool SaveVodod::onLadderMove(engine::Node*, QXMoveEvent*) {
   ladder_->stopAllActions();
-  // Once against the tree it stays there, whatever comes later.
-  if (step_ >= kLadderAgainstTree) ladder_->moveAble = false;
-  if (!ladder_->moveAble) return false;
   engine::Node* target = layoutNode("ladder_1");
-  if (step_ != kLadderWaits || !target) return true;
-  if (!QXUtils::calculateAABBInWorld(ladder_).intersectsRect(QXUtils::calculateAABBInWorld(target))) return true;
+  if (!target || !QXUtils::calculateAABBInWorld(ladder_).intersectsRect(QXUtils::calculateAABBInWorld(target)))
+    return true;
   step_ = kLadderAgainstTree;
+  // Against the tree it stays for good: it takes no more touches, so a swipe up the ladder is
+  // one on the park.
+  ladder_->moveAble = false;
   if (engine::Node* arrow = layoutNode("arrowtip")) {
     arrow->setVisible(true);
     engine::Vec2 rest = arrow->getPosition();
