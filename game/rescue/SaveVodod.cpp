@@ -37,6 +37,7 @@ constexpr float kArrowUpSeconds = 0.2f, kArrowDownSeconds = 0.3f;
 constexpr float kBarkEverySeconds = 2.0f;
 constexpr float kLeaveDelaySeconds = 4.0f;
 constexpr float kCloudSeconds = 30.0f;
+constexpr float kCloudEverySeconds = 10.0f;
 
 bool plays(const QXSkeletonAnimation* skeleton, const char* animation) {
   return skeleton && skeleton->getPlayingAnimationName() == animation;

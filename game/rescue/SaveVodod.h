@@ -53,14 +53,11 @@ class SaveVodod : public SaveBase {
 
   SaveVododLayer* getVododLayer() const { return vodod_; }
   SaveLadderLayer* getLadderLayer() const { return ladder_; }
-  QXSkeletonAnimation* getTreeTop() const { return treeTop_; }
-  QXSkeletonAnimation* getTreeBottom() const { return treeBottom_; }
   Doctor* getDoctor() const { return doctor_; }
   const std::vector<engine::RefPtr<QXSprite>>& getClouds() const { return clouds_; }
 
   // An upward swipe must go further than this to set the ladder up.
   static constexpr float kSwipeUp = 40;
-  static constexpr float kCloudEverySeconds = 10;
 
  private:
   void initLayout();
