@@ -2,9 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "game/rescue/SaveCara.h"
+#include "game/rescue/SaveVodod.h"
 
 namespace {
 constexpr RescueEntry kRescues[] = {
+    {1, "SaveVodod", &SaveVodod::scene},
     {4, "SaveCara", &SaveCara::scene},
 };
 }  // namespace
