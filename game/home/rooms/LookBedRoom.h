@@ -38,7 +38,6 @@ class LookBedRoom : public LookBase {
   void resetScrollPosition();
 
   QXHScrollLayer* getScrollBar() const { return bar_; }
-  bool isVoicePlaying() const { return voicePlaying_; }
 
   // Dress kinds, the item nodes' tags in the layout.
   static constexpr int kNecklace = 1, kGlasses = 2, kHat = 3;
