@@ -1,6 +1,7 @@
 #include "game/home/HomeRooms.h"
 
 #include "game/home/rooms/LookBathRoom.h"
+#include "game/home/rooms/LookBedRoom.h"
 #include "game/home/rooms/LookPlainRoom.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr HomeRoom kRooms[kRoomTypeCount] = {
     {plainActivity, picture},                               // dining room
     {plainActivity, background<LivingRoomBg>},              // living room
     {plainActivity, picture},                               // outdoor
-    {plainActivity, picture},                               // bedroom
+    {activity<LookBedRoom>, background<LookBedRoomBg>},    // bedroom
     {plainActivity, picture},                               // book room
 };
 }  // namespace
