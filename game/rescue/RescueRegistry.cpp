@@ -2,9 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "game/rescue/SaveCara.h"
+#include "game/rescue/SaveKuby.h"
 
 namespace {
 constexpr RescueEntry kRescues[] = {
+    {2, "SaveKuby", &SaveKuby::scene},
     {4, "SaveCara", &SaveCara::scene},
 };
 }  // namespace
