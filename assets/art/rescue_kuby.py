@@ -131,9 +131,13 @@ def lock_body():
         s.circle(x, y, 12, STEEL, stroke=shade(STEEL, 0.55), width=4)
     # a turning arrow round the dial: the key turns
     dx, dy = cx + DIAL_AT[0], LOCK_H / 2 - DIAL_AT[1]
-    s.path("M%s,%s A160,160 0 1 1 %s,%s" % (fmt(dx - 113), fmt(dy + 113), fmt(dx + 113), fmt(dy + 113)),
+    r = 168
+    ends = [(dx + r * math.cos(math.radians(a)), dy + r * math.sin(math.radians(a))) for a in (135, 45)]
+    s.path("M%s,%s A%s,%s 0 1 1 %s,%s" % (fmt(ends[0][0]), fmt(ends[0][1]), r, r, fmt(ends[1][0]), fmt(ends[1][1])),
            None, stroke=PALETTE["yellow"], width=14, opacity=0.9, extra='stroke-dasharray="30 22"')
-    s.polygon([(dx + 96, dy + 142), (dx + 140, dy + 92), (dx + 146, dy + 150)], PALETTE["yellow"],
+    ex, ey = ends[1]
+    tip = (ex - 34, ey + 34)          # along the circle, clockwise
+    s.polygon([tip, (ex + 22, ey - 22 + 22), (ex - 22 + 22, ey - 22)], PALETTE["yellow"],
               stroke=shade(PALETTE["yellow"], 0.6), width=4)
     # the screw the screwdriver is in
     sx, sy = cx + SCREW_AT[0], LOCK_H / 2 - SCREW_AT[1]
@@ -157,15 +161,18 @@ def lock_plate():
 
 
 def key():
-    """The key seen end-on in its keyhole: its bow points down at rotation 0."""
+    """A silver key seen end-on in its keyhole: its bow points down at rotation 0."""
     s = Svg(280, 280)
     c = 140
-    s.rect(c - 16, c - 10, 32, 70, BRASS, r=8, stroke=shade(BRASS, 0.5), width=5)
-    s.circle(c, c, 34, BRASS, stroke=shade(BRASS, 0.5), width=6)
-    s.circle(c, c + 82, 48, BRASS, stroke=shade(BRASS, 0.5), width=7)
-    s.circle(c, c + 82, 20, "none", stroke=shade(BRASS, 0.5), width=6)
-    s.ellipse(c - 20, c + 64, 12, 7, PALETTE["white"], stroke=None, opacity=0.8, rotate=-30)
-    s.circle(c, c, 10, shade(BRASS, 0.6), stroke=None)
+    silver, dark = "#e4ebf2", "#5d6b7a"
+    s.rect(c - 18, c - 8, 36, 64, silver, r=8, stroke=dark, width=6)
+    s.circle(c, c, 36, silver, stroke=dark, width=6)
+    for dx, dy in ((-36, 88), (36, 88), (0, 116)):      # a clover-leaf bow
+        s.circle(c + dx, c + dy, 30, silver, stroke=dark, width=6)
+    s.circle(c, c + 96, 32, silver, stroke=None)
+    s.circle(c, c + 96, 16, PALETTE["red"], stroke=dark, width=5)
+    s.ellipse(c - 44, c + 80, 10, 6, PALETTE["white"], stroke=None, opacity=0.9, rotate=-40)
+    s.circle(c, c, 12, dark, stroke=None)
     return s
 
 

@@ -261,7 +261,10 @@ bool SaveKuby::onBoxWillMoveTo(engine::Node*, QXMoveEvent* event) {
   if (!box_ || !box_->isEnabled() || !event || !event->touch || !box_->getParent()) return false;
   engine::Vec2 at = box_->getParent()->convertTouchToNodeSpace(event->touch);
   const float savedY = box_->getSavedPosition().y;
-  if (at.y > touchStart_.y) box_->setPositionY(savedY + (at.y - touchStart_.y));
+  if (at.y > touchStart_.y) {
+    box_->stopAllActions();  // the finger lifts it from now on
+    box_->setPositionY(savedY + (at.y - touchStart_.y));
+  }
   if (box_->getPositionY() - savedY < kLiftHeight) return false;
   QXUtils::playEffect("sfx_save2_03");
   box_->setEnabled(false, true);

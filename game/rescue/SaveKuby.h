@@ -78,6 +78,7 @@ class SaveKuby : public SaveBase {
   void setTargetSector(int sector) { targetSector_ = sector; }
   int getRattleTicks() const { return rattleTicks_; }
   float getTurnedAngle() const { return turnedAngle_; }
+  bool isRattling() const { return rattleSound_ != -1; }
 
   // How high the box must be lifted to fly off, and how long the key must rattle to open.
   static constexpr float kLiftHeight = 150;
