@@ -39,7 +39,7 @@ constexpr engine::Vec2 kCageOffset{-270, -257};
 constexpr engine::Vec2 kBoxOffset{-360, -260};
 constexpr engine::Vec2 kDirectionOffset{-370, -150};
 constexpr engine::Vec2 kFingerOffset{-350, -380};
-constexpr int kCarTrack = 1, kIdleTrack = 0, kShakeTrack = 2;
+constexpr int kIdleTrack = 0, kOnceTrack = 1, kShakeTrack = 2;  // loops, "aniCar" and "aniOpen", the shaking box
 constexpr float kDropDelay = 1;
 
 constexpr int kBoxTouchPriority = -200;
@@ -98,7 +98,7 @@ bool SaveKuby::init() {
   return true;
 }
 
-// The car's place keeps the original's reckoning: only its x term is divided by the scale.
+// Its x term alone is divided by the layout's scale, which puts the truck further right on wide screens.
 engine::Vec2 SaveKuby::carPosition() const {
   engine::Size size = sceneJson_ ? sceneJson_->getContentSize() : engine::Size{};
   return {size.width * 0.5f / TO_SCALE_HEIGHT + kCarOffset.x, size.height * 0.5f + kCarOffset.y};
@@ -181,7 +181,7 @@ void SaveKuby::onEnterTransitionDidFinish() {
   if (sceneJson_) sceneJson_->clickAble = false;
   if (car_) {
     car_->clearAllAnimation();
-    car_->playAnimation("aniCar", false, kCarTrack);
+    car_->playAnimation("aniCar", false, kOnceTrack);
   }
   QXUtils::playEffect("sfx_save2_01");
   runAction(engine::Sequence::create(engine::DelayTime::create(kDropDelay), call(this, &SaveKuby::boxDropSound)));
@@ -200,7 +200,7 @@ void SaveKuby::stopLoop(int& soundId) {
 }
 
 void SaveKuby::boxAnimationCompleted(QXSkeletonAnimation* node, int track) {
-  if (node != car_ || track != kCarTrack) return;
+  if (node != car_ || track != kOnceTrack) return;
   car_->clearAllAnimation();
   car_->playAnimation("aniBoxidle", true, kShakeTrack);
   if (doctor_ && sceneJson_) {
@@ -465,16 +465,16 @@ void SaveKuby::changeCage() {
   QXUtils::playEffect("sfx_save2_06");
   if (cageSkeleton_) {
     cageSkeleton_->clearAllAnimation();
-    cageSkeleton_->playAnimation("aniOpen", false, kCarTrack);
+    cageSkeleton_->playAnimation("aniOpen", false, kOnceTrack);
   }
   runAction(engine::Sequence::create(engine::DelayTime::create(kFirstBarkDelay), call(this, &SaveKuby::dogSound),
                                      engine::DelayTime::create(kSecondBarkDelay), call(this, &SaveKuby::dogSound)));
   // Without the cage's picture the rescue still ends.
-  if (!cageSkeleton_) cageAnimationCompleted(nullptr, kCarTrack);
+  if (!cageSkeleton_) cageAnimationCompleted(nullptr, kOnceTrack);
 }
 
 void SaveKuby::cageAnimationCompleted(QXSkeletonAnimation* node, int track) {
-  if (node != cageSkeleton_ || track != kCarTrack) return;
+  if (node != cageSkeleton_ || track != kOnceTrack) return;
   ActivityLog::finished("SaveKuby");
   gotoCureScene();
 }
