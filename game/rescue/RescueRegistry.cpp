@@ -2,11 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "game/rescue/SaveCara.h"
+#include "game/rescue/SaveKuby.h"
 #include "game/rescue/SaveVodod.h"
 
 namespace {
 constexpr RescueEntry kRescues[] = {
     {1, "SaveVodod", &SaveVodod::scene},
+    {2, "SaveKuby", &SaveKuby::scene},
     {4, "SaveCara", &SaveCara::scene},
 };
 }  // namespace

@@ -335,7 +335,7 @@ TEST_F(SaveCaraTest, TheRegistryBuildsTheRescuesThatLanded) {
   ASSERT_NE(scene, nullptr);
   EXPECT_EQ(scene->getName(), "SaveCara");
   for (const RescueEntry& rescue : rescueRegistry()) EXPECT_NE(rescue.create(), nullptr) << rescue.className;
-  EXPECT_EQ(createRescueScene(2), nullptr) << "Kuby's rescue is not built yet";
+  EXPECT_EQ(createRescueScene(7), nullptr) << "no puppy 7";
 }
 
 }  // namespace
