@@ -1,10 +1,12 @@
 #include "game/rescue/RescueRegistry.h"
 
 #include "engine/core/Log.h"
+#include "game/rescue/SaveBuck.h"
 #include "game/rescue/SaveCara.h"
 
 namespace {
 constexpr RescueEntry kRescues[] = {
+    {3, "SaveBuck", &SaveBuck::scene},
     {4, "SaveCara", &SaveCara::scene},
 };
 }  // namespace
