@@ -38,7 +38,7 @@ BUCK_SIZE = 0.55                         # Buck in the park, about 230 points ta
 WOUND_BASE = (-90, 40)                   # on his body, left side (puppy base units)
 WOUND_IN_LAYER = (DOG_W / 2 + WOUND_BASE[0] * BUCK_SIZE,
                   (puppy.BODY_Y + WOUND_BASE[1]) * BUCK_SIZE)
-FACEMASK_BASE = (0, puppy.MOUTH_Y + 8)
+FACEMASK_BASE = (0, 58)                  # over the nose and mouth
 BANDAGE_SIZE = (66, 48)
 
 # Buck's head once he lies on the stretcher: where the mask must go.
@@ -191,8 +191,8 @@ def _mask(s, cx, cy, w, h):
 
 def respirator(used=False):
     if used:
-        s = Svg(130, 100)
-        _mask(s, 65, 50, 96, 76)
+        s = Svg(96, 60)
+        _mask(s, 48, 30, 54, 44)
         return s
     s = Svg(190, 170)
     s.path("M70,110 C60,140 110,150 130,130 C150,112 140,84 150,70", None, stroke="#56c26b",
@@ -255,49 +255,83 @@ def build_buck():
     return sk
 
 
-def _van(s):
-    characters._van_body(s)
+# The ambulance, in its own space (origin where the game places it, y up): the tall box at the
+# back (left) hides Buck once the stretcher has slid him in; the cab is at the front (right).
+BOX_LEFT, BOX_RIGHT, BOX_TOP = 10, 300, 230
+CAB_RIGHT, CAB_TOP = 424, 80
+WHEEL_R = 40
+CHASSIS_Y = -GROUND_BELOW + WHEEL_R
+VAN_W, VAN_H = CAB_RIGHT - BOX_LEFT + 12, BOX_TOP - CHASSIS_Y + 12
+
+
+def _van_body(s):
+    """Drawn in picture space (y down); the picture's left edge is the box's back edge."""
+    line = "#7d8893"
+    px = lambda x: x - BOX_LEFT + 6
+    py = lambda y: BOX_TOP - y + 6
+    s.path("M%s,%s L%s,%s L%s,%s C%s,%s %s,%s %s,%s L%s,%s Q%s,%s %s,%s L%s,%s L%s,%s Z" % tuple(
+        fmt(v) for v in (px(BOX_LEFT), py(BOX_TOP), px(BOX_RIGHT), py(BOX_TOP), px(BOX_RIGHT), py(CAB_TOP),
+                         px(BOX_RIGHT + 60), py(CAB_TOP), px(BOX_RIGHT + 84), py(CAB_TOP - 10),
+                         px(CAB_RIGHT - 6), py(CAB_TOP - 70), px(CAB_RIGHT), py(CHASSIS_Y + 20),
+                         px(CAB_RIGHT), py(CHASSIS_Y), px(CAB_RIGHT - 14), py(CHASSIS_Y),
+                         px(BOX_LEFT), py(CHASSIS_Y), px(BOX_LEFT), py(BOX_TOP))),
+        characters.VAN, stroke=line, width=6)
+    s.path("M%s,%s L%s,%s C%s,%s %s,%s %s,%s L%s,%s Z" % tuple(fmt(v) for v in (
+        px(BOX_RIGHT + 10), py(CAB_TOP - 12), px(BOX_RIGHT + 56), py(CAB_TOP - 12), px(BOX_RIGHT + 80),
+        py(CAB_TOP - 20), px(CAB_RIGHT - 14), py(CAB_TOP - 60), px(CAB_RIGHT - 16), py(CAB_TOP - 70),
+        px(BOX_RIGHT + 10), py(CAB_TOP - 70))), "#bfe6f7", stroke=line, width=4)
+    s.rect(px(BOX_LEFT), py(CHASSIS_Y + 70), CAB_RIGHT - BOX_LEFT, 24, characters.STRIPE, stroke=None)
+    cx, cy = px((BOX_LEFT + BOX_RIGHT) / 2 + 20), py(BOX_TOP - 90)
+    s.rect(cx - 50, cy - 50, 100, 100, PALETTE["white"], r=16, stroke=line, width=4)
+    s.rect(cx - 14, cy - 38, 28, 76, characters.STRIPE, stroke=None)
+    s.rect(cx - 38, cy - 14, 76, 28, characters.STRIPE, stroke=None)
+    s.rect(px(CAB_RIGHT) - 26, py(CHASSIS_Y + 52), 22, 16, PALETTE["yellow"], r=5, stroke=line, width=3)
+    s.rect(px(BOX_LEFT), py(CHASSIS_Y + 6), CAB_RIGHT - BOX_LEFT, 10, "#c9d1d8", stroke=None)
 
 
 def _door(s):
     line = "#7d8893"
-    s.rect(4, 4, 54, 150, "#f4f6f8", r=8, stroke=line, width=5)
-    s.rect(14, 18, 34, 34, "#bfe6f7", r=6, stroke=line, width=3)
-    s.rect(4, 98, 54, 22, characters.STRIPE, stroke=None)
-    s.rect(40, 66, 12, 6, "#7d8893", r=3, stroke=None)
+    h = BOX_TOP - CHASSIS_Y - 10
+    s.rect(4, 4, 54, h, "#f4f6f8", r=8, stroke=line, width=5)
+    s.rect(14, 20, 34, 60, "#bfe6f7", r=6, stroke=line, width=3)
+    s.rect(4, h - 66, 54, 24, characters.STRIPE, stroke=None)
+    s.rect(40, h / 2, 12, 6, line, r=3, stroke=None)
 
 
 def _door_inside(s):
-    s.rect(4, 4, 54, 150, "#c9d1d8", r=8, stroke="#7d8893", width=5)
-    s.rect(12, 14, 38, 130, "#dfe5ea", r=6, stroke=None)
+    h = BOX_TOP - CHASSIS_Y - 10
+    s.rect(4, 4, 54, h, "#c9d1d8", r=8, stroke="#7d8893", width=5)
+    s.rect(12, 14, 38, h - 20, "#dfe5ea", r=6, stroke=None)
 
 
 def build_car():
     """The ambulance, facing right: it backs in from the right and its back door swings open."""
     sk = spine.Skeleton("car")
-    chassis_x, chassis_y = 216, -GROUND_BELOW      # the van's middle at the wheels' foot
     sk.bone("root")
-    sk.bone("chassis", "root", chassis_x, chassis_y)
-    sk.bone("van", "chassis", 0, 40)
-    sk.bone("siren", "van", -40, 136)
-    sk.bone("wheelB", "chassis", -120, 40)
-    sk.bone("wheelF", "chassis", 120, 40)
-    sk.bone("door", "van", -200, 48)               # the hinge, at the van's back edge
+    sk.bone("chassis", "root", 0, CHASSIS_Y)
+    sk.bone("van", "chassis", 0, 0)
+    sk.bone("siren", "van", BOX_LEFT + 60, BOX_TOP - CHASSIS_Y + 16)
+    sk.bone("wheelB", "chassis", 90, 0)
+    sk.bone("wheelF", "chassis", 350, 0)
+    sk.bone("door", "van", BOX_LEFT, (BOX_TOP - CHASSIS_Y) / 2)    # the hinge, at the back edge
+    door_h = BOX_TOP - CHASSIS_Y - 2
     sk.slot("shadow", "chassis", "shadow")
     sk.slot("van", "van", "van")
     sk.slot("siren", "siren", "siren_on")
     sk.slot("wheelB", "wheelB", "wheel")
     sk.slot("wheelF", "wheelF", "wheel")
     sk.slot("door", "door", "door")
-    sk.region("shadow", "shadow", _svg(420, 30, lambda s: s.ellipse(210, 15, 205, 12, "#000000",
-                                                                     stroke=None, opacity=0.18)))
-    sk.region("van", "van", _svg(412, 208, _van), 6, 56)
+    sk.region("shadow", "shadow", _svg(440, 30, lambda s: s.ellipse(220, 15, 215, 12, "#000000",
+                                                                     stroke=None, opacity=0.18)),
+              (BOX_LEFT + CAB_RIGHT) / 2, -WHEEL_R)
+    sk.region("van", "van", _svg(VAN_W, VAN_H, _van_body), BOX_LEFT - 6 + VAN_W / 2,
+              BOX_TOP - CHASSIS_Y + 6 - VAN_H / 2)
     sk.region("siren", "siren_on", _svg(60, 44, lambda s: characters._siren(s, True)))
     sk.region("siren", "siren_off", _svg(60, 44, lambda s: characters._siren(s, False)))
     for slot in ("wheelB", "wheelF"):
         sk.region(slot, "wheel", _svg(80, 80, characters._wheel))
-    sk.region("door", "door", _svg(62, 158, _door), 31, 36)
-    sk.region("door", "door_open", _svg(62, 158, _door_inside), 31, 36)
+    sk.region("door", "door", _svg(62, door_h, _door), 31, 0)
+    sk.region("door", "door_open", _svg(62, door_h, _door_inside), 31, 0)
 
     def drive(name, turn):
         a = sk.animation(name)
@@ -306,7 +340,6 @@ def build_car():
                          (0.6, turn, None)])
         a.translate("van", [(0, 0, 0), (0.15, 0, 4), (0.3, 0, 0), (0.45, 0, 3), (0.6, 0, 0)])
         a.attachment("siren", [(0, "siren_on"), (0.3, "siren_off")])
-        a.attachment("door", [(0, "door")])
 
     drive("anicarin", 360)      # backing in: the wheels turn backwards
     drive("aniCarout", -360)
@@ -314,7 +347,7 @@ def build_car():
     a = sk.animation("aniCaropen")
     a.scale("door", [(0, 1, 1), (0.25, 0.05, 1, BEZIER_IN), (0.6, -1, 1, BEZIER_OUT)])
     a.attachment("door", [(0, "door"), (0.25, "door_open")])
-    a.rotate("siren", [(0, 0), (0.6, 0)])
+    # Closing waits until the stretcher is in, so that Buck is hidden before the van moves off.
     a = sk.animation("aniCarclose")
     a.scale("door", [(0, -1, 1), (0.35, 0.05, 1, BEZIER_IN), (0.6, 1, 1, BEZIER_OUT)])
     a.attachment("door", [(0, "door_open"), (0.35, "door")])
@@ -355,10 +388,12 @@ def build_bed():
     a.translate("slide", [(0, 0, 0), (1.2, travel, 0, BEZIER_OUT)])
     for slot in ("frame", "mattress"):
         a.color(slot, [(0, "ffffffff"), (1.2, "ffffffff")])
+    # Slow enough that the van drives off only once Buck is inside (his layer hides 3 s after
+    # the push, the van leaves when this and the door's closing are over).
     a = sk.animation("aniBedout")
-    a.translate("slide", [(0, travel, 0), (1.2, 0, 0, BEZIER_IN)])
+    a.translate("slide", [(0, travel, 0), (2.2, 0, 0, BEZIER_EASE)])
     for slot in ("frame", "mattress"):
-        a.color(slot, [(0, "ffffffff"), (1.15, "ffffffff"), (1.2, "ffffff00")])
+        a.color(slot, [(0, "ffffffff"), (2.2, "ffffffff")])
     return sk
 
 
@@ -370,10 +405,11 @@ def _leaf(colour):
     return paint
 
 
-LEAVES = [  # start (x, y) from the skeleton's origin, fall (dx, dy), spin, start time
-    (-60, 120, -320, -450, 300, 0.0), (60, 160, -520, -470, -260, 0.3), (-160, 90, -200, -430, 200, 0.6),
-    (120, 60, -380, -400, -320, 0.2), (-20, 200, -640, -440, 360, 0.9), (180, 140, -120, -420, -200, 1.1),
-    (-220, 180, -460, -460, 280, 1.4),
+LEAVES = [  # start (x, y) from the skeleton's origin, fall (dx, dy), spin, start time; they land on
+    # the path, clear of Buck
+    (-60, 120, -118, -564, 300, 0.0), (60, 160, 42, -654, -260, 0.3), (-160, 90, -98, -594, 200, 0.6),
+    (120, 60, 142, -524, -320, 0.2), (-20, 200, -18, -734, 360, 0.9), (180, 140, 202, -654, -200, 1.1),
+    (-220, 180, 92, -734, 280, 1.4),
 ]
 
 

@@ -35,7 +35,7 @@ def _offset(x, y):
 # The tools wait beyond the left edge and slide in beside Buck once he is on the stretcher
 # (inside the zoomed view).
 TOOL_OUT = _offset(-260, 400)
-TOOL_IN = _offset(450, 400)
+TOOL_IN = _offset(490, 330)
 TOOLS = [("glove", "glovein", "game/rescue/buck/glove.png"),
          ("band", "bandin", "game/rescue/buck/band.png"),
          ("respirator", "respin", "game/rescue/buck/respirator.png")]

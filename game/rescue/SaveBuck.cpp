@@ -466,7 +466,9 @@ void SaveBuck::onStrTouchEnded(engine::Node*, QXMoveEvent*) {
   QXUtils::playEffect("sfx_save1_03");
   step_ = kDriveOff;
   if (stretcher_) stretcher_->playAnimation("aniBedout", false, 0);
-  dogLayer_->runAction(engine::Sequence::create(engine::DelayTime::create(kDogLayerHideSeconds), engine::Hide::create()));
+  // The mask he wears goes with him: left behind it would hang in the air once the van is gone.
+  for (engine::Node* node : {static_cast<engine::Node*>(dogLayer_), static_cast<engine::Node*>(respirator_)})
+    if (node) node->runAction(engine::Sequence::create(engine::DelayTime::create(kDogLayerHideSeconds), engine::Hide::create()));
 }
 
 // --- every frame
