@@ -28,7 +28,7 @@ constexpr int kCarZOrder = 100, kDogLayerZOrder = 50, kStretcherZOrder = 20, kDo
               kLeavesZOrder = 1000, kWoundZOrder = 400, kBuckZOrder = 10;
 constexpr float kCarStartX = 10, kCarY = 300;
 constexpr float kCarTravel = 280, kCarLeave = 500, kCarSeconds = 1.5f;
-constexpr float kStretcherArea[2] = {500, 150};
+constexpr float kStretcherAreaWidth = 500, kStretcherAreaHeight = 150;
 constexpr float kDogVoiceEverySeconds = 3;
 constexpr float kLeavesAfterSeconds = 0.1f, kNurseAfterLeavesSeconds = 0.6f;
 constexpr float kDoctorWaitSeconds = 1, kDoctorWalkSeconds = 0.7f, kDoctorEaseRate = 2;
@@ -171,7 +171,7 @@ void SaveBuck::initStrSkeleton() {
   stretcherArea_->clickAble = true;
   stretcherArea_->setOnTouchAble(this, &SaveBuck::onStrTouchAble);
   stretcherArea_->setOnTouchEnded(this, &SaveBuck::onStrTouchEnded);
-  stretcherArea_->setContentSize({kStretcherArea[0], kStretcherArea[1]});
+  stretcherArea_->setContentSize({kStretcherAreaWidth, kStretcherAreaHeight});
   sceneJson_->addChild(stretcherArea_, kStretcherZOrder);
 }
 
@@ -268,8 +268,9 @@ void SaveBuck::onPlayDogVoice() { dogVoice_ = QXUtils::playEffect("sfx_dog_3"); 
 
 // --- the ambulance comes
 
+// The layout takes taps once the nurse has spoken; the first sends her out and calls the car.
 void SaveBuck::onScreenTouchAble(engine::Node*, engine::Touch*) {
-  if (step_ != kNurseExplains || (doctor_ && doctor_->isMoveOut())) return;
+  if (step_ != kNurseExplains) return;
   if (doctor_) doctor_->onPlayMoveOut();
   intoCarMoveState();
 }
@@ -466,9 +467,13 @@ void SaveBuck::onStrTouchEnded(engine::Node*, QXMoveEvent*) {
   QXUtils::playEffect("sfx_save1_03");
   step_ = kDriveOff;
   if (stretcher_) stretcher_->playAnimation("aniBedout", false, 0);
+  hideOnceInside(dogLayer_);
   // The mask he wears goes with him: left behind it would hang in the air once the van is gone.
-  for (engine::Node* node : {static_cast<engine::Node*>(dogLayer_), static_cast<engine::Node*>(respirator_)})
-    if (node) node->runAction(engine::Sequence::create(engine::DelayTime::create(kDogLayerHideSeconds), engine::Hide::create()));
+  if (respirator_) hideOnceInside(respirator_);
+}
+
+void SaveBuck::hideOnceInside(engine::Node* node) {
+  node->runAction(engine::Sequence::create(engine::DelayTime::create(kDogLayerHideSeconds), engine::Hide::create()));
 }
 
 // --- every frame

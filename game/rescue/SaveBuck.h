@@ -99,6 +99,8 @@ class SaveBuck : public SaveBase {
   void initPrompt();
   void initLeaves();
   void onCarGone();
+  // Buck and what he wears disappear once the stretcher has taken him into the van.
+  void hideOnceInside(engine::Node* node);
   // The stretcher's "dog" bone in world space.
   engine::Vec2 stretcherBoneInWorld() const;
   // A tool's use ends its drag: its used picture and resting scale, drawn with Buck.

@@ -151,7 +151,10 @@ TEST_F(SaveBuckTest, EachToolWorksOnlyInItsOwnStep) {
                  Case{glove, wound, SaveBuck::kBandage}, Case{mask, head, SaveBuck::kBandage},
                  Case{band, wound, SaveBuck::kRespirator}, Case{mask, head, SaveBuck::kPushStretcher}}) {
     const Vec2 rest = middleOf(c.tool);
-    drag(rest, middleOf(c.target));
+    drag(rest, middleOf(c.target), false);
+    EXPECT_EQ(buck->getDogLayer()->isGloveHeld(), c.tool == glove) << "the salve goes on with the glove only";
+    harness_->touchUp(0, middleOf(c.target));
+    EXPECT_FALSE(buck->getDogLayer()->isGloveHeld());
     play(0.8f);
     EXPECT_EQ(buck->getStep(), c.stepAfter) << layout()->getSubKeyByNode(c.tool);
     if (buck->getStep() == SaveBuck::kBandage) { EXPECT_TRUE(wound->isVisible()) << "uncovered"; }
