@@ -358,11 +358,15 @@ void SaveBuck::intoSaveDogState() {
   zoomInScreen();
 }
 
+// The zoom is relative to the screen's own scale: an absolute one would push Buck off the edge
+// of wide screens, where the layout is drawn smaller.
 void SaveBuck::zoomInScreen() {
-  if (!sceneJson_ || sceneJson_->getScale() == kZoomScale) return;
-  engine::Vec2 saved = sceneJson_->getSavedPosition();
-  sceneJson_->runAction(engine::Spawn::create(engine::ScaleTo::create(kZoomSeconds, kZoomScale),
-                                              engine::MoveTo::create(kZoomSeconds, saved + engine::Vec2{0, kZoomRise})));
+  if (!sceneJson_) return;
+  const float zoomed = sceneJson_->getSavedScale() * kZoomScale;
+  if (sceneJson_->getScale() == zoomed) return;
+  engine::Vec2 rise{0, kZoomRise * TO_SCALE_HEIGHT};
+  sceneJson_->runAction(engine::Spawn::create(engine::ScaleTo::create(kZoomSeconds, zoomed),
+                                              engine::MoveTo::create(kZoomSeconds, sceneJson_->getSavedPosition() + rise)));
 }
 
 void SaveBuck::zoomOutScreen() {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "game/app/GameApplication.h"
 #include "game/app/GameManager.h"
 #include "game/framework/QXLayerJson.h"
 #include "game/framework/QXSkeletonAnimation.h"
@@ -22,6 +23,9 @@ class SaveBuckTest : public rescuetest::RescueTest {
  protected:
   void SetUp() override {
     RescueTest::SetUp();
+    enterTheRescue();
+  }
+  void enterTheRescue() {
     harness_->director()->setFrameDrawer(nullptr);  // nothing here looks at pixels
     GameManager::sharedGameManager()->setModelNo(3);
     buck = enter<SaveBuck>(SaveBuck::scene());
@@ -128,7 +132,7 @@ TEST_F(SaveBuckTest, BuckFollowsTheFingerAlongHisLineNeverBackAndSnapsOntoTheStr
   EXPECT_NEAR(dog->getPositionX(), bone.x + SaveBuck::kOnStretcherX, 0.5);
   EXPECT_NEAR(dog->getPositionY(), bone.y + SaveBuck::kOnStretcherY, 0.5);
   EXPECT_EQ(buck->getStep(), SaveBuck::kGlove);
-  EXPECT_FLOAT_EQ(layout()->getScale(), SaveBuck::kZoomScale);
+  EXPECT_FLOAT_EQ(layout()->getScale(), layout()->getSavedScale() * SaveBuck::kZoomScale);
 }
 
 TEST_F(SaveBuckTest, EachToolWorksOnlyInItsOwnStep) {
@@ -231,6 +235,42 @@ TEST_F(SaveBuckTest, BuckBarksUntilATouchOnHimOnceTheStretcherIsOut) {
   play(7);
   EXPECT_EQ(audio.count("sfx_dog_3"), barks);
 }
+
+struct Screen {
+  const char* name;
+  int width, height;
+};
+
+class OnEveryScreen : public SaveBuckTest, public testing::WithParamInterface<Screen> {
+ protected:
+  void SetUp() override {
+    RescueTest::SetUp();
+    setFrameSize(GetParam().width, GetParam().height);
+    TO_SCALE_HEIGHT = harness_->director()->getVisibleSize().height / 768;
+    enterTheRescue();
+  }
+  void TearDown() override {
+    TO_SCALE_HEIGHT = 1;
+    SaveBuckTest::TearDown();
+  }
+  bool onScreen(engine::Rect rect) const {
+    engine::Director* director = harness_->director();
+    engine::Rect visible{director->getVisibleOrigin(), director->getVisibleSize()};
+    return visible.containsPoint(rect.origin) && visible.containsPoint({rect.getMaxX(), rect.getMaxY()});
+  }
+};
+
+TEST_P(OnEveryScreen, TheZoomShowsBuckOnTheStretcherAndTheGloveBesideHim) {
+  untilOnTheStretcher();
+  EXPECT_TRUE(onScreen(buck->getDogLayer()->getContentRectInWorld()));
+  EXPECT_TRUE(onScreen(tool("glove")->getContentRectInWorld()));
+  EXPECT_TRUE(onScreen(buck->getDogLayer()->nodeToWorldTransform().applyToRect(buck->getBuck()->getSkeletonBoundingBox())))
+      << "all of Buck";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rescue, OnEveryScreen,
+                         testing::Values(Screen{"FourByThree", 1024, 768}, Screen{"Wide", 1280, 720}),
+                         [](const testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 
 TEST_F(SaveBuckTest, WithoutItsFilesTheSceneStillRunsAndTakesTaps) {
   engine::FileUtils::instance().setSearchPaths({folder.path()});
