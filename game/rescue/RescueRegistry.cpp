@@ -1,6 +1,7 @@
 #include "game/rescue/RescueRegistry.h"
 
 #include "engine/core/Log.h"
+#include "game/rescue/SaveBuck.h"
 #include "game/rescue/SaveCara.h"
 #include "game/rescue/SaveKuby.h"
 #include "game/rescue/SaveVodod.h"
@@ -9,6 +10,7 @@ namespace {
 constexpr RescueEntry kRescues[] = {
     {1, "SaveVodod", &SaveVodod::scene},
     {2, "SaveKuby", &SaveKuby::scene},
+    {3, "SaveBuck", &SaveBuck::scene},
     {4, "SaveCara", &SaveCara::scene},
 };
 }  // namespace

@@ -31,7 +31,7 @@ TEST_F(SceneBuildTimes, TheRouterTellsEachBuiltScenesNameAndTime) {
   SceneRouter::registerDestination(Destination::Home, [](int) -> engine::Scene* { return nullptr; });
   ASSERT_NE(SceneRouter::createScene({Destination::Clinic, 0, EffectSet::Clinic}), nullptr);
   EXPECT_EQ(SceneRouter::createScene({Destination::Home, 0, EffectSet::Home}), nullptr);
-  EXPECT_EQ(SceneRouter::createScene({Destination::Rescue, 3, EffectSet::Rescue}), nullptr);
+  EXPECT_EQ(SceneRouter::createScene({Destination::Rescue, 7, EffectSet::Rescue}), nullptr);
   ASSERT_EQ(heard.size(), 1u) << "only scenes that were built";
   EXPECT_EQ(heard[0].first, "Cure");
   EXPECT_GE(heard[0].second, 0);
