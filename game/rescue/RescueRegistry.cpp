@@ -2,10 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "game/rescue/SaveCara.h"
+#include "game/rescue/SaveYomi.h"
 
 namespace {
 constexpr RescueEntry kRescues[] = {
     {4, "SaveCara", &SaveCara::scene},
+    {5, "SaveYomi", &SaveYomi::scene},
 };
 }  // namespace
 
