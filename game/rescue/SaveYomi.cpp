@@ -126,7 +126,6 @@ void SaveYomi::initTapes() {
     if (!tape) continue;
     tape->setUserTag(kPlasterUserTag);
     tape->touchPriority = kToolTouchPriority;
-    tape->swallowsTouches = true;
     tape->noClickMoveEffect();
     tape->saveCurrentPosition();
     tape->setOnTouchAble(this, &SaveYomi::onTapeTouched);
@@ -207,7 +206,7 @@ void SaveYomi::state_showMicrophone() {
   QXSprite* mico = sceneJson_ ? sceneJson_->getSubSpriteByKey("mico_s") : nullptr;
   engine::Node* end = sceneJson_ ? sceneJson_->getSubNodeByKey("mico_e") : nullptr;
   if (!mico || !end) {
-    QZ_LOGW("QXUtils", "%s: %s", "SaveYomi", "the layout has no microphone; the bad dogs leave by themselves");
+    QZ_LOGW("QXUtils", "%s: %s", __func__, "the layout has no microphone; the bad dogs leave by themselves");
     changeStateToBadDogGone();
     return;
   }

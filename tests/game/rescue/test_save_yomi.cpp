@@ -185,4 +185,24 @@ TEST_F(SaveYomiTest, APlasterPeelsOnlyOnceItShinesAndTheRescueEndsWhenAllThreeAr
   EXPECT_EQ(GameManager::sharedGameManager()->getJumpType(), JumpClinic) << "3 s after she is well, and 1 s more";
 }
 
+// Without its files the scene is empty but every step still runs, and the rescue can end.
+class SaveYomiWithoutFiles : public rescuetest::RescueTest {};
+
+TEST_F(SaveYomiWithoutFiles, EveryStepRunsOnAnEmptyScene) {
+  engine::FileUtils::instance().setSearchPaths({folder.path()});
+  SaveYomi* yomi = enter<SaveYomi>(SaveYomi::scene());
+  ASSERT_NE(yomi, nullptr);
+  EXPECT_EQ(yomi->getDog(), nullptr);
+  play(2);
+  EXPECT_EQ(yomi->getStep(), SaveYomi::kWait) << "the bad dogs' time has run";
+  for (void (SaveYomi::*step)() : {&SaveYomi::changeStateToshowMicrophone, &SaveYomi::changStateToCureYomi,
+                                   &SaveYomi::changStateToCureYomiDone}) {
+    (yomi->*step)();
+    play(2);
+  }
+  EXPECT_EQ(finished, std::vector<std::string>{"SaveYomi"});
+  play(2.5f);
+  EXPECT_EQ(GameManager::sharedGameManager()->getJumpType(), JumpClinic);
+}
+
 }  // namespace
