@@ -153,7 +153,11 @@ TEST_F(SaveYomiTest, APlasterSticksOnlyWithin30OfAnUncoveredScratch) {
 }
 
 TEST_F(SaveYomiTest, APlasterPeelsOnlyOnceItShinesAndTheRescueEndsWhenAllThreeArePeeled) {
+  const Vec2 standing = yomi->getDog()->getPosition();
+  const float layoutScale = yomi->getSceneJson()->getScale();
   untilTreating();
+  EXPECT_NEAR(yomi->getSceneJson()->getScale(), layoutScale * 2.5f, 1e-4) << "zoomed on Yomi";
+  EXPECT_NEAR(yomi->getDog()->getPositionY(), standing.y - 30, 0.01) << "she steps down as the view zooms";
   for (int n = 0; n < SaveYomi::kHurtSpotCount; ++n) dropTape(n, n);
   ASSERT_EQ(plasters().size(), 3u);
   play(1);
@@ -181,7 +185,10 @@ TEST_F(SaveYomiTest, APlasterPeelsOnlyOnceItShinesAndTheRescueEndsWhenAllThreeAr
   EXPECT_EQ(audio.count("sfx_dog_1"), 1);
   EXPECT_EQ(audio.count("P002_11"), 1);
   EXPECT_FALSE(yomi->getTape(0)->moveAble) << "the strip is put away";
-  play(3.9f);
+  play(0.5f);  // the view zooms back out
+  EXPECT_NEAR(yomi->getSceneJson()->getScale(), layoutScale, 1e-4);
+  EXPECT_NEAR(yomi->getDog()->getPositionY(), standing.y, 0.01);
+  play(3.4f);
   EXPECT_EQ(GameManager::sharedGameManager()->getJumpType(), JumpClinic) << "3 s after she is well, and 1 s more";
 }
 
