@@ -5,6 +5,7 @@
 #include "game/rescue/SaveCara.h"
 #include "game/rescue/SaveKuby.h"
 #include "game/rescue/SaveVodod.h"
+#include "game/rescue/SaveYomi.h"
 
 namespace {
 constexpr RescueEntry kRescues[] = {
@@ -12,6 +13,7 @@ constexpr RescueEntry kRescues[] = {
     {2, "SaveKuby", &SaveKuby::scene},
     {3, "SaveBuck", &SaveBuck::scene},
     {4, "SaveCara", &SaveCara::scene},
+    {5, "SaveYomi", &SaveYomi::scene},
 };
 }  // namespace
 
