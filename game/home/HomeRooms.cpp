@@ -1,5 +1,6 @@
 #include "game/home/HomeRooms.h"
 
+#include "game/home/rooms/BookRoom.h"
 #include "game/home/rooms/LookBathRoom.h"
 #include "game/home/rooms/LookPlainRoom.h"
 
@@ -18,7 +19,7 @@ constexpr HomeRoom kRooms[kRoomTypeCount] = {
     {plainActivity, background<LivingRoomBg>},              // living room
     {plainActivity, picture},                               // outdoor
     {plainActivity, picture},                               // bedroom
-    {plainActivity, picture},                               // book room
+    {activity<BookRoom>, [](ROOM_TYPE, PetModel* model) -> LookBgBase* { return BookRoomBg::create(model); }},
 };
 }  // namespace
 
