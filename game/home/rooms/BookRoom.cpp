@@ -42,6 +42,12 @@ engine::FiniteTimeAction* after(float seconds, std::function<void()> then) {
   return engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create(std::move(then)));
 }
 
+// Where the node stands, in the space of another node (the world for none).
+Vec2 positionIn(engine::Node* node, engine::Node* space) {
+  Vec2 world = node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+  return space ? space->convertToNodeSpace(world) : world;
+}
+
 // Sways sideways and up and down at once, each on its own beat, for ever.
 void bob(engine::Node* node, float sideWait, float topWait) {
   node->runAction(engine::RepeatForever::create(engine::Sequence::create(
@@ -87,11 +93,6 @@ bool BookRoomBg::initWithPetModel(PetModel* model) {
 }
 
 Vec2 BookRoomBg::getReturnPoint() { return s_returnPoint; }
-
-Vec2 BookRoomBg::positionIn(engine::Node* node, engine::Node* space) const {
-  Vec2 world = node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
-  return space ? space->convertToNodeSpace(world) : world;
-}
 
 void BookRoomBg::initDog() {
   gallery_ = QXLayerJson::create(kGalleryFile);

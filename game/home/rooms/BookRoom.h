@@ -49,9 +49,7 @@ class BookRoomBg : public LookBgBase {
 
   QXLayerJson* getGallery() const { return gallery_; }
   QXLayerJson* getBubble() const { return bubble_; }
-  QXLayer* getBubbleSpot() const { return bubbleSpot_; }
   PetModel* getChosenPuppy() const { return chosen_; }
-  QXSkeletonAnimation* getNurse() const { return nurse_; }
   const std::vector<engine::RefPtr<PetModel>>& getGalleryPuppies() const { return puppies_; }
   // Where the home's puppy stood before its last visit from here; kept across scene changes.
   static engine::Vec2 getReturnPoint();
@@ -74,7 +72,6 @@ class BookRoomBg : public LookBgBase {
   void updateSpotsClickAble();
   QXLayer* spotOf(const std::string& name) const;
   PetModel* galleryCopyOfModel() const;
-  engine::Vec2 positionIn(engine::Node* node, engine::Node* space) const;
 
   engine::RefPtr<PetModel> model_;
   engine::RefPtr<QXLayerJson> gallery_;
