@@ -16,6 +16,7 @@
 #include "game/app/Common.h"
 #include "game/app/EffectSets.h"
 #include "game/app/GameManager.h"
+#include "game/framework/QXButton.h"
 #include "game/framework/QXLayerJson.h"
 #include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXSkeletonDataCache.h"
@@ -220,6 +221,30 @@ TEST_F(BookRoomTest, AChoiceSendsThePuppyOffAndItsVisitComesBackToItsPlace) {
     engine::Vec2 place = worldPosition(room->getGallery()->getSubLayerByKey("Kuby"));
     EXPECT_NEAR(model->getPosition().x, place.x, 1);
     EXPECT_NEAR(model->getPosition().y, place.y, 1);
+  }
+}
+
+// Leaving by the back arrow the home's puppy shows again and walks back, also when the child
+// leaves before it has reached its place.
+TEST_F(BookRoomTest, ThePuppyLeavesInSightEvenMidWayToItsPlace) {
+  for (float stay : {0.5f, 0.1f}) {
+    treat({"Cara"});
+    BookRoomBg* room = enter();
+    ASSERT_NE(room, nullptr);
+    PetModel* model = home->getModel();
+    play(stay);
+    engine::Vec2 saved = model->getSavedPosition();
+    harness_->tap(centreOf(home->getBackButton()));
+    for (int frame = 0; frame < 20; ++frame) {  // never out of sight while it walks back
+      play(1 / 60.0f);
+      ASSERT_TRUE(model->isVisible()) << stay << " frame " << frame;
+    }
+    EXPECT_FALSE(galleryPuppy(room, "Cara")->isVisible()) << stay;
+    EXPECT_EQ(BookRoomBg::getReturnPoint(), saved) << stay;
+    play(1.5f);
+    EXPECT_EQ(home->getCurrentRoomType(), ROOM_OUTDOOR) << stay;
+    EXPECT_TRUE(model->isVisible()) << stay;
+    engine::Clock::advanceOverride(1300);
   }
 }
 
