@@ -1,5 +1,6 @@
 #include "game/home/HomeRooms.h"
 
+#include "game/home/rooms/BookRoom.h"
 #include "game/home/rooms/LookBathRoom.h"
 #include "game/home/rooms/LookBedRoom.h"
 #include "game/home/rooms/LookPlainRoom.h"
@@ -10,6 +11,8 @@ LookBase* activity(ROOM_TYPE, PetModel* model) { return Room::create(model); }
 LookBase* plainActivity(ROOM_TYPE room, PetModel* model) { return LookPlainRoom::create(room, model); }
 template <typename Background>
 LookBgBase* background(ROOM_TYPE, PetModel*) { return Background::create(); }
+template <typename Background>
+LookBgBase* puppyBackground(ROOM_TYPE, PetModel* model) { return Background::create(model); }
 LookBgBase* picture(ROOM_TYPE room, PetModel*) { return LookPictureBg::create(room); }
 
 // By room type; each room's own activity replaces the plain one as it lands.
@@ -19,7 +22,7 @@ constexpr HomeRoom kRooms[kRoomTypeCount] = {
     {plainActivity, background<LivingRoomBg>},              // living room
     {plainActivity, picture},                               // outdoor
     {activity<LookBedRoom>, background<LookBedRoomBg>},    // bedroom
-    {plainActivity, picture},                               // book room
+    {activity<BookRoom>, puppyBackground<BookRoomBg>},      // book room
 };
 }  // namespace
 
