@@ -2,10 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "game/rescue/SaveCara.h"
+#include "game/rescue/SaveRorer.h"
 
 namespace {
 constexpr RescueEntry kRescues[] = {
     {4, "SaveCara", &SaveCara::scene},
+    {6, "SaveRorer", &SaveRorer::scene},
 };
 }  // namespace
 
