@@ -10,7 +10,6 @@ import copy
 import random
 
 from art import puppy
-from art.characters import _svg
 from art.scenery import SCENE_W, SCENE_H, sky, hills, meadow_flowers
 from lib import draw
 from lib.draw import PALETTE, Svg, fmt, shade
@@ -184,7 +183,7 @@ def soap_bubble():
 RESCUE_SIZE = 1.1
 HALF_HEIGHT = 215             # base units from his feet to his middle
 STAIN_SPOTS = [  # (bone, parent, x, y) in base units: cheeks, forehead, chest, belly, paws
-    ("gua01", "head", -72, 80), ("gua02", "head", 64, 150), ("gua03", "body", -40, 40),
+    ("gua01", "head", -105, 40), ("gua02", "head", 64, 150), ("gua03", "body", -40, 40),
     ("gua04", "body", 50, -20), ("gua05", "legFL", 0, -95), ("gua06", "legBR", 10, -20),
 ]
 PUPPY_SLOTS = ["tail", "body", "legBL", "legBR", "legFL", "legFR", "neck", "earL", "earR", "head",
@@ -213,14 +212,15 @@ def build_rorer():
     for name, parent, x, y in STAIN_SPOTS:
         sk.bone(name, parent, x * f, y * f)
     # the signs of fright, invisible until the frightened copy shows them
-    sk.bone("sweatL", "head", -150 * f, 150 * f)
-    sk.bone("sweatR", "head", 150 * f, 120 * f)
-    sk.bone("shiverL", "body", -150 * f, 0)
-    sk.bone("shiverR", "body", 150 * f, 0)
+    sk.bone("sweatL", "head", -165 * f, 170 * f)
+    sk.bone("sweatR", "head", 165 * f, 140 * f)
+    sk.bone("shiverL", "body", -170 * f, 10 * f)
+    sk.bone("shiverR", "body", 170 * f, 10 * f)
     for slot, attachment in (("sweatL", "sweat"), ("sweatR", "sweat"), ("shiverL", "shiver"),
                              ("shiverR", "shiver")):
         sk.slot(slot, slot, attachment, color="ffffff00")
-        sk.region(slot, attachment, _svg(28, 38, _sweat) if attachment == "sweat" else _svg(54, 64, _shiver))
+        sk.region(slot, attachment, puppy.scaled(28, 38, 2.2, _sweat) if attachment == "sweat"
+                  else puppy.scaled(54, 64, 1.8, _shiver))
     _rorer_animations(sk, f)
     return sk
 
