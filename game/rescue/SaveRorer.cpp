@@ -340,19 +340,14 @@ bool SaveRorer::onExtinguisherMove(engine::Node*, QXMoveEvent*) {
   return true;
 }
 
-// The first fire in order that the spray meets becomes the target; a fire it misses lets go of
-// the target, so that the one just put out is never taken again.
+// The first fire in order that the spray meets is the target, none when it meets none. A fire
+// under the spray stays the target however many drag steps come before it starts to go out.
 void SaveRorer::scanFires() {
   engine::Rect spray = sprayArea();
-  if (spray.size.width <= 0) return;
-  for (FireSprite* fire : fires_) {
-    bool meets = fire->getContentRectInWorld().intersectsRect(spray);
-    if (meets && fire != targetFire_) {
-      targetFire_ = fire;
-      return;
-    }
-    if (!meets) targetFire_ = nullptr;
-  }
+  auto under = std::find_if(fires_.begin(), fires_.end(), [&spray](FireSprite* fire) {
+    return spray.size.width > 0 && fire->getContentRectInWorld().intersectsRect(spray);
+  });
+  targetFire_ = under == fires_.end() ? nullptr : *under;
 }
 
 void SaveRorer::onExtinguisherEnd(engine::Node*, QXMoveEvent*) {

@@ -96,12 +96,13 @@ class SaveRorerTest : public rescuetest::RescueTest {
     finger = extinguisherAt();
     harness_->touchDown(0, finger);
   }
-  // Moves the held extinguisher so that the middle of its spray comes onto the fire. A drag step
-  // looks where the spray is before the step: the nudge after it finds the fire.
+  // Moves the held extinguisher so that the middle of its spray comes onto the fire, within one
+  // frame. A drag step looks where the spray is before the step: the second step finds the fire.
   void sprayOnto(FireSprite* fire) {
     finger += centreOf(fire->getContentRectInWorld()) - centreOf(rorer->sprayArea());
     harness_->touchMove(0, finger);
-    nudge();
+    finger += Vec2{1, 0};
+    harness_->touchMove(0, finger);
   }
   void nudge() {
     finger += Vec2{1, 0};
@@ -111,7 +112,7 @@ class SaveRorerTest : public rescuetest::RescueTest {
   void letGo() { harness_->touchUp(0, finger); }
   // Puts out every fire but the last `left`, one after the other, the finger still down.
   void putOutAllBut(size_t left) {
-    while (rorer->getFires().size() > left) {
+    for (int fire = 0; fire < SaveRorer::kFireCount && rorer->getFires().size() > left; ++fire) {
       sprayOnto(rorer->getFires().front());
       play(2.1f);
     }
@@ -169,6 +170,21 @@ TEST_F(SaveRorerTest, OfTwoFiresUnderTheSprayTheFirstGoesOutFirstAndTheSecondOnl
   EXPECT_EQ(rorer->getTargetFire(), nullptr);
   nudge();
   EXPECT_EQ(rorer->getTargetFire(), second);
+}
+
+TEST_F(SaveRorerTest, AFireUnderTheSprayStaysTheTargetThroughSeveralDragStepsInOneFrame) {
+  untilTheExtinguisherWaits();
+  grab();
+  FireSprite* first = rorer->getFires().front();
+  sprayOnto(first);
+  ASSERT_EQ(rorer->getTargetFire(), first);
+  for (int step = 0; step < 3; ++step) {
+    finger += Vec2{1, 0};
+    harness_->touchMove(0, finger);
+  }
+  EXPECT_EQ(rorer->getTargetFire(), first) << "the other fires are not under the spray";
+  play(2.1f);
+  EXPECT_EQ(std::count(rorer->getFires().begin(), rorer->getFires().end(), first), 0) << "put out";
 }
 
 struct LastFireCase {
