@@ -183,8 +183,8 @@ def soap_bubble():
 RESCUE_SIZE = 1.1
 HALF_HEIGHT = 215             # base units from his feet to his middle
 STAIN_SPOTS = [  # (bone, parent, x, y) in base units: cheeks, forehead, chest, belly, paws
-    ("gua01", "head", -105, 40), ("gua02", "head", 64, 150), ("gua03", "body", -40, 40),
-    ("gua04", "body", 50, -20), ("gua05", "legFL", 0, -95), ("gua06", "legBR", 10, -20),
+    ("gua01", "head", -105, 40), ("gua02", "head", 40, 150), ("gua03", "body", -40, 40),
+    ("gua04", "body", 30, -20), ("gua05", "legFL", 0, -95), ("gua06", "legBR", -10, -20),
 ]
 PUPPY_SLOTS = ["tail", "body", "legBL", "legBR", "legFL", "legFR", "neck", "earL", "earR", "head",
                "eyez", "eyey", "mouth"]

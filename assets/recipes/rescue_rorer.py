@@ -57,8 +57,9 @@ def save_rorer():
         image("extinguisher", ROOT + "extinguisher.png", x=700, y=-120, z=30,
               children=[image("pengtou", ROOT + "pengtou.png", x=NOZZLE[0], y=NOZZLE[1], z=1)]),
         # Its position counts on the scene layer, where it goes at once: just off the right edge.
+        # Slid in, it rests clear of every stain on the zoomed Rorer.
         image("spongia", ROOT + "spongia.png", x=1024 + 130 - HALF_W, y=-84, z=40,
-              children=[image("spongia_particle", NONE, x=0, y=-40, z=1)]),
+              children=[image("spongia_particle", NONE, x=0, y=-62, z=1)]),
     ]
     return layout.document(panel("save_Rorer", SCENE_W, SCENE_H, children=kids))
 
@@ -74,14 +75,14 @@ def _particles(out):
                                 finishParticleSize=46.0, FinishParticleSizeVariance=10.0,
                                 startColorRed=1.0, startColorGreen=1.0, startColorBlue=1.0,
                                 finishColorAlpha=0.2))
-    # Soap bubbles round the sponge.
+    # Soap bubbles squeezed out from under the sponge.
     plist.write(os.path.join(out, ROOT + "spongia.plist"),
                 plist.particles("bubble.png", maxParticles=40, duration=-1.0,
                                 particleLifespan=0.9, particleLifespanVariance=0.3,
-                                angle=90.0, angleVariance=70.0, speed=90.0, speedVariance=30.0,
-                                gravityy=40.0, sourcePositionVariancex=60.0, sourcePositionVariancey=20.0,
-                                startParticleSize=22.0, startParticleSizeVariance=10.0,
-                                finishParticleSize=34.0, finishColorAlpha=0.0))
+                                angle=270.0, angleVariance=80.0, speed=110.0, speedVariance=30.0,
+                                gravityy=60.0, sourcePositionVariancex=80.0, sourcePositionVariancey=6.0,
+                                startParticleSize=30.0, startParticleSizeVariance=12.0,
+                                finishParticleSize=46.0, finishColorAlpha=0.0))
 
 
 def _skeleton(out):

@@ -249,8 +249,9 @@ class StainTest : public SaveRorerTest {
 };
 
 TEST_F(StainTest, ASpongeHeldStillWipesAStainIn42FramesAndTheRubSoundsAtMostEvery400ms) {
+  play(2.0f);  // the sponge waiting at the edge wipes nothing by itself
+  for (QXSprite* blot : rorer->getBlots()) EXPECT_EQ(blot->getOpacity2(), 255);
   QXSprite* blot = rorer->getBlots()[2];
-  ASSERT_EQ(blot->getOpacity2(), 255);
   harness_->touchDown(0, spongeAt());
   harness_->touchMove(0, blotAt(blot));
   EXPECT_NE(rorer->getParticle(), nullptr) << "bubbles";
