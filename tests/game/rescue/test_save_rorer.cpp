@@ -316,6 +316,18 @@ TEST_F(SaveRorerTest, CloudsComeEveryTenSecondsAcrossTheSkyAndGoPastTheRightEdge
   EXPECT_EQ(std::count(rorer->getClouds().begin(), rorer->getClouds().end(), first), 0);
 }
 
+TEST_F(SaveRorerTest, WithoutItsFilesTheSceneStillRunsAndTakesTouches) {
+  engine::FileUtils::instance().setSearchPaths({folder.path()});
+  SaveRorer* bare = enter<SaveRorer>(SaveRorer::scene());
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->getExtinguisher(), nullptr) << "an empty layout";
+  play(3);
+  harness_->tap({300, 620});
+  harness_->drag({{900, 300}, {600, 300}, {500, 400}});
+  play(11);
+  EXPECT_EQ(runningName(), "SaveRorer");
+}
+
 TEST_F(SaveRorerTest, PickingRorerLeadsHereAndTheBackKeySilencesTheFires) {
   engine::Scene* scene = SceneRouter::createScene(SceneRouter::routeFor(JumpRescue, 6));
   ASSERT_NE(scene, nullptr);
