@@ -6,6 +6,7 @@
 #include "game/rescue/SaveKuby.h"
 #include "game/rescue/SaveVodod.h"
 #include "game/rescue/SaveYomi.h"
+#include "game/rescue/SaveRorer.h"
 
 namespace {
 constexpr RescueEntry kRescues[] = {
@@ -14,6 +15,7 @@ constexpr RescueEntry kRescues[] = {
     {3, "SaveBuck", &SaveBuck::scene},
     {4, "SaveCara", &SaveCara::scene},
     {5, "SaveYomi", &SaveYomi::scene},
+    {6, "SaveRorer", &SaveRorer::scene},
 };
 }  // namespace
 
