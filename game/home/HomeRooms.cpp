@@ -1,6 +1,7 @@
 #include "game/home/HomeRooms.h"
 
 #include "game/home/rooms/LookBathRoom.h"
+#include "game/home/rooms/LookDining.h"
 #include "game/home/rooms/LookPlainRoom.h"
 
 namespace {
@@ -14,7 +15,7 @@ LookBgBase* picture(ROOM_TYPE room, PetModel*) { return LookPictureBg::create(ro
 // By room type; each room's own activity replaces the plain one as it lands.
 constexpr HomeRoom kRooms[kRoomTypeCount] = {
     {activity<LookBathRoom>, background<LookBathRoomBg>},  // bathroom
-    {plainActivity, picture},                               // dining room
+    {activity<LookDining>, background<LookDiningBg>},      // dining room
     {plainActivity, background<LivingRoomBg>},              // living room
     {plainActivity, picture},                               // outdoor
     {plainActivity, picture},                               // bedroom
