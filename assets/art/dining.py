@@ -24,14 +24,18 @@ def bone_biscuit():
     return s
 
 
-def watermelon():
-    s = Svg(170, 120)
-    s.path("M6,14 L164,14 C160,80 120,114 85,114 C50,114 10,80 6,14 Z", PALETTE["green"], width=5)
-    s.path("M16,14 L154,14 C150,70 116,100 85,100 C54,100 20,70 16,14 Z", "#f7f2c8", stroke=None)
-    s.path("M22,14 L148,14 C144,64 112,92 85,92 C58,92 26,64 22,14 Z", PALETTE["red"], stroke=None)
-    s.path("M22,14 L148,14 L146,24 L24,24 Z", shade(PALETTE["red"], 1.25), stroke=None)
-    for x, y, a in ((52, 36, -20), (85, 34, 0), (118, 36, 20), (68, 60, -10), (102, 60, 10), (85, 78, 0)):
-        s.ellipse(x, y, 4, 7, PALETTE["ink"], stroke=None, rotate=a)
+def strawberry():
+    s = Svg(130, 140)
+    berry = PALETTE["red"]
+    s.path("M65,132 C30,122 8,84 10,56 C12,34 36,28 65,36 C94,28 118,34 120,56 C122,84 100,122 65,132 Z",
+           berry, width=5)
+    s.path("M26,60 C30,48 44,44 54,48", "none", stroke=shade(berry, 1.45), width=7)
+    for x, y in ((40, 70), (64, 62), (88, 70), (50, 92), (78, 92), (64, 114), (30, 86), (100, 86)):
+        s.ellipse(x, y, 3, 4.5, PALETTE["yellow"], stroke=None)
+    for a in (-60, -25, 10, 45):
+        r = math.radians(a - 90)
+        s.ellipse(65 + 22 * math.cos(r), 30 + 14 * math.sin(r), 9, 20, PALETTE["green"], rotate=a, width=3)
+    s.path("M65,28 C66,18 70,10 76,6", "none", stroke="#5f8f3a", width=6)
     return s
 
 
@@ -140,9 +144,14 @@ def juice_glass(stage=0):
 
 # The stack: a little dish and two kinds of cookies -------------------------------------------------
 def cookie_dish():
-    s = Svg(140, 50)
-    s.ellipse(70, 30, 64, 16, PALETTE["white"], stroke=PALETTE["grey_dark"], width=4)
-    s.ellipse(70, 27, 44, 9, "#eef3f7", stroke=PALETTE["grey"], width=3)
+    """A little bowl the cookies are piled on."""
+    s = Svg(140, 80)
+    bowl = PALETTE["yellow"]
+    s.path("M6,26 L134,26 C132,58 108,76 70,76 C32,76 8,58 6,26 Z", bowl, width=5)
+    s.ellipse(70, 26, 64, 12, shade(bowl, 0.8), width=4)
+    s.path("M22,44 C40,58 100,58 118,44", "none", stroke=PALETTE["white"], width=6, opacity=0.7)
+    for x in (40, 70, 100):
+        s.circle(x, 58, 5, PALETTE["orange"], stroke=None)
     return s
 
 

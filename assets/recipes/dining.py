@@ -11,7 +11,7 @@ NONE = "base/none.png"
 
 PICTURES = {
     "game/dining/food1.png": dining.bone_biscuit,
-    "game/dining/food2.png": dining.watermelon,
+    "game/dining/food2.png": dining.strawberry,
     "game/dining/food3.png": dining.cupcake_top,
     "game/dining/food3_02.png": dining.cupcake_case,
     "game/dining/food4.png": dining.milk_bowl,

@@ -138,6 +138,8 @@ void LookFoodBase::dropCanvas() {
 
 void LookFoodBase::onFoodAble(engine::Node*, engine::Touch*) {
   if (menu_ && menu_->isOpened()) menu_->closeMenu(true, false);
+  // Caught on its way back to the plate: the finger has it now.
+  if (plate_) plate_->stopActionByTag(kFlyTag);
 }
 
 void LookFoodBase::onFoodMoving(engine::Node*, QXMoveEvent* event) {
