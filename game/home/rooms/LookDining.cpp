@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "game/app/GameManager.h"
 #include "game/framework/QXHScrollLayer.h"
@@ -282,18 +283,13 @@ void LookDining::addTouchDelegate() {
   registerStandardDelegate(this);
 }
 
-void LookDining::onTouchesBegan(const engine::TouchList& touches) {
-  if (touches.size() >= 2 && foodInHand()) foodInHand()->multiTouchesBegan(touches);
+// Every finger that is down counts, whichever of them the event is about.
+void LookDining::passToFood(void (LookFoodBase::*handler)(const engine::TouchList&)) const {
+  engine::TouchList fingers = engine::Director::getInstance()->getTouchDispatcher()->activeTouches();
+  if (fingers.size() >= 2 && foodInHand()) (foodInHand()->*handler)(fingers);
 }
 
-void LookDining::onTouchesMoved(const engine::TouchList& touches) {
-  if (touches.size() >= 2 && foodInHand()) foodInHand()->multiTouchesMoved(touches);
-}
-
-void LookDining::onTouchesEnded(const engine::TouchList& touches) {
-  if (touches.size() >= 2 && foodInHand()) foodInHand()->multiTouchesEnded(touches);
-}
-
-void LookDining::onTouchesCancelled(const engine::TouchList& touches) {
-  if (touches.size() >= 2 && foodInHand()) foodInHand()->multiTouchesCancelled(touches);
-}
+void LookDining::onTouchesBegan(const engine::TouchList&) { passToFood(&LookFoodBase::multiTouchesBegan); }
+void LookDining::onTouchesMoved(const engine::TouchList&) { passToFood(&LookFoodBase::multiTouchesMoved); }
+void LookDining::onTouchesEnded(const engine::TouchList&) { passToFood(&LookFoodBase::multiTouchesEnded); }
+void LookDining::onTouchesCancelled(const engine::TouchList&) { passToFood(&LookFoodBase::multiTouchesCancelled); }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/input/TouchDispatcher.h"
 #include "game/home/LookBase.h"
 #include "game/home/LookBgBase.h"
 
@@ -70,6 +71,7 @@ class LookDining : public LookBase {
   bool takeOut(LookFoodBase* food);
   // The food two fingers act on: the one out of the bar, else the one on the plate.
   LookFoodBase* foodInHand() const;
+  void passToFood(void (LookFoodBase::*handler)(const engine::TouchList&)) const;
 
   std::vector<engine::RefPtr<LookFoodBase>> foods_;  // by type − 1
   LookFoodBase* plateFood_ = nullptr;
