@@ -49,7 +49,6 @@ class LookFoodBase : public engine::Ref {
   void setFromPlate(bool fromPlate) { fromPlate_ = fromPlate; }
   bool isFromPlate() const { return fromPlate_; }
   bool isFinished() const { return finished_; }
-  size_t getCellCount() const { return cells_.size(); }
 
   // Where the food rests: the plate's centre (a glass stands on its top edge), in layout points.
   engine::Vec2 getPlateSpot() const;
@@ -62,7 +61,7 @@ class LookFoodBase : public engine::Ref {
   void putAway();
   void stopParticles();
 
-  // Fewer cells than this still showing food: the food is eaten up.
+  // At most this many 16 × 16 cells still showing food: the food is eaten up.
   static constexpr size_t kLeftoverCells = 20;
   static constexpr int kCellSize = 16;
 
@@ -71,7 +70,7 @@ class LookFoodBase : public engine::Ref {
   QXLayer* getMouth() const;
   bool isPuppyPlaying(const char* animation) const;
   void playPuppy(const char* animation) const;
-  // Finished: announced under the class name; the puppy is happy.
+  // Finished: announced under the class name.
   void markFinished();
   void cheer() const;
   // Released: back onto the plate unless it went back into the bar.
