@@ -3,6 +3,7 @@
 #include "game/home/rooms/BookRoom.h"
 #include "game/home/rooms/LookBathRoom.h"
 #include "game/home/rooms/LookBedRoom.h"
+#include "game/home/rooms/LookDining.h"
 #include "game/home/rooms/LookPlainRoom.h"
 
 namespace {
@@ -18,7 +19,7 @@ LookBgBase* picture(ROOM_TYPE room, PetModel*) { return LookPictureBg::create(ro
 // By room type; each room's own activity replaces the plain one as it lands.
 constexpr HomeRoom kRooms[kRoomTypeCount] = {
     {activity<LookBathRoom>, background<LookBathRoomBg>},  // bathroom
-    {plainActivity, picture},                               // dining room
+    {activity<LookDining>, background<LookDiningBg>},      // dining room
     {plainActivity, background<LivingRoomBg>},              // living room
     {plainActivity, picture},                               // outdoor
     {activity<LookBedRoom>, background<LookBedRoomBg>},    // bedroom
