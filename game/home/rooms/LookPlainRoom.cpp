@@ -10,16 +10,9 @@ namespace {
 // Where the puppy sits in each room, in room points.
 constexpr engine::Vec2 kSpots[kRoomTypeCount] = {{681, 234}, {640, 250}, {620, 230}, {600, 220}, {700, 230}, {681, 170}};
 
+// Only the outdoor room still waits for its own backdrop.
 const char* pictureOf(ROOM_TYPE room) {
-  switch (room) {
-    case ROOM_BATHROOM: return "game/background/bathroom.png";
-    case ROOM_DINING: return "game/background/dining/bg01.png";
-    case ROOM_BEDROOM: return "game/background/bedroom.png";
-    case ROOM_OUTDOOR: return "game/background/background/background1.png";
-    case ROOM_BOOK: return "game/background/study.png";
-    case ROOM_LIVING: break;
-  }
-  return nullptr;
+  return room == ROOM_OUTDOOR ? "game/background/background/background1.png" : nullptr;
 }
 }  // namespace
 
