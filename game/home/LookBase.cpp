@@ -32,6 +32,19 @@ bool LookBase::initLookBase(ROOM_TYPE room, PetModel* model) {
   return true;
 }
 
+bool LookBase::initToolLayout(const char* file, int touchPriority, int zOrder) {
+  layout_ = QXLayerJson::create(file);
+  if (!layout_) return false;
+  layout_->noClickMoveEffect();
+  layout_->setCustomizeTouchRect({{0, 0}, {1024, 768}}, true);
+  layout_->setNewTouchPriority(touchPriority);
+  layout_->swallowsTouches = false;
+  layout_->saveCurrentPosition();
+  layout_->saveCurrentScale();
+  addChild(layout_, zOrder);
+  return true;
+}
+
 float LookBase::getModelScaleInRoom() const { return modelScaleInRoom(roomType_, model_->getModelNo()); }
 
 void LookBase::onStartPlayGame(PositionType position) {

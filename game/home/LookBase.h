@@ -49,6 +49,9 @@ class LookBase : public QXLayer {
   virtual void _onEndedScreenShot() {}
   // The puppy has reached its spot: back to its own z-order, behind the room's foreground.
   virtual void onModelMoveEnd();
+  // The room's tools from a layout that spans the window, sees touches at `touchPriority` and
+  // lets them through to what lies behind; kept in `layout_`. False when the file gives none.
+  bool initToolLayout(const char* file, int touchPriority, int zOrder);
 
   // The room's own layout, at the room's size (null when there is none).
   engine::RefPtr<QXLayerJson> layout_;

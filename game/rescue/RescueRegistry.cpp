@@ -24,6 +24,6 @@ std::span<const RescueEntry> rescueRegistry() { return kRescues; }
 engine::Scene* createRescueScene(int modelNo) {
   for (const RescueEntry& rescue : kRescues)
     if (rescue.modelNo == modelNo) return rescue.create();
-  QZ_LOGW("SceneRouter", "no rescue is built yet for model %d", modelNo);
+  QZ_LOGW("SceneRouter", "there is no rescue for model %d", modelNo);
   return nullptr;
 }

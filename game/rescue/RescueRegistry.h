@@ -5,7 +5,7 @@ namespace engine {
 class Scene;
 }
 
-// One line per rescue that has landed: the puppy's model number, the scene's class name (its
+// One line per rescue: the puppy's model number, the scene's class name (its
 // finished activity) and what builds it.
 struct RescueEntry {
   int modelNo;
@@ -14,5 +14,5 @@ struct RescueEntry {
 };
 
 std::span<const RescueEntry> rescueRegistry();
-// The rescue of the model number; null (one log line) for a puppy whose rescue is not built.
+// The rescue of the model number; null (one log line) for a number that is no puppy.
 engine::Scene* createRescueScene(int modelNo);

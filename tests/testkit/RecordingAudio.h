@@ -8,13 +8,14 @@
 
 namespace qztest {
 
-// Plays nothing; notes every effect and track it is asked to play, the preloads per file and the
-// stops of every effect.
+// Plays nothing; notes every effect and track it is asked to play, the preloads per file, the
+// stops of every effect and which looping effects still sound.
 class RecordingAudio final : public engine::AudioEngine {
  public:
   std::vector<std::string> effects;  // in the order they were played
   std::vector<std::string> music;
   std::map<std::string, int> preloads;
+  std::map<unsigned int, std::string> loops;  // by id, until stopped
   int stopAllCalls = 0;
 
   bool playMusic(const std::string& file, bool) override {
@@ -33,15 +34,20 @@ class RecordingAudio final : public engine::AudioEngine {
     return true;
   }
   void unloadEffect(const std::string&) override {}
-  unsigned int playEffect(const std::string& file, bool) override {
+  unsigned int playEffect(const std::string& file, bool loop) override {
     effects.push_back(file);
-    return static_cast<unsigned>(effects.size());
+    const auto id = static_cast<unsigned>(effects.size());
+    if (loop) loops[id] = file;
+    return id;
   }
-  void stopEffect(unsigned int) override {}
-  void stopAllEffects() override { ++stopAllCalls; }
+  void stopEffect(unsigned int id) override { loops.erase(id); }
+  void stopAllEffects() override {
+    ++stopAllCalls;
+    loops.clear();
+  }
   void pauseAllEffects() override {}
   void resumeAllEffects() override {}
-  bool isEffectPlaying(unsigned int) const override { return false; }
+  bool isEffectPlaying(unsigned int id) const override { return loops.count(id) > 0; }
   void setEffectsVolume(float) override {}
   float effectsVolume() const override { return 1; }
   void update(float) override {}
@@ -49,6 +55,10 @@ class RecordingAudio final : public engine::AudioEngine {
   // How often the effect of `key` played, by the file name the game gives it.
   int count(const std::string& key) const {
     return static_cast<int>(std::count(effects.begin(), effects.end(), "sound/" + key + ".mp3"));
+  }
+  // Whether the looping effect of `key` is still sounding.
+  bool sounding(const std::string& key) const {
+    return std::any_of(loops.begin(), loops.end(), [&](const auto& loop) { return loop.second == "sound/" + key + ".mp3"; });
   }
 };
 

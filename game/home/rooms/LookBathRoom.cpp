@@ -72,15 +72,7 @@ LookBathRoom::~LookBathRoom() = default;
 
 bool LookBathRoom::init(PetModel* model) {
   if (!initLookBase(ROOM_BATHROOM, model)) return false;
-  layout_ = QXLayerJson::create(kLayoutFile);
-  if (!layout_) return false;
-  layout_->noClickMoveEffect();
-  layout_->setCustomizeTouchRect({{0, 0}, {1024, 768}}, true);
-  layout_->setNewTouchPriority(kLayoutTouchPriority);
-  layout_->swallowsTouches = false;
-  layout_->saveCurrentPosition();
-  layout_->saveCurrentScale();
-  addChild(layout_, kLayoutZOrder);
+  if (!initToolLayout(kLayoutFile, kLayoutTouchPriority, kLayoutZOrder)) return false;
 
   if (engine::Node* spot = layout_->getSubNodeByKey("model")) spot->setVisible(false);
   model->saveCurrentPosition();

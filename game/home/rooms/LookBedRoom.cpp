@@ -83,15 +83,7 @@ LookBedRoom::~LookBedRoom() = default;
 
 bool LookBedRoom::init(PetModel* model) {
   if (!initLookBase(ROOM_BEDROOM, model)) return false;
-  layout_ = QXLayerJson::create(kLayoutFile);
-  if (!layout_) return false;
-  layout_->noClickMoveEffect();
-  layout_->setCustomizeTouchRect({{0, 0}, {1024, 768}}, true);
-  layout_->setNewTouchPriority(kLayoutTouchPriority);
-  layout_->swallowsTouches = false;
-  layout_->saveCurrentPosition();
-  layout_->saveCurrentScale();
-  addChild(layout_, kLayoutZOrder);
+  if (!initToolLayout(kLayoutFile, kLayoutTouchPriority, kLayoutZOrder)) return false;
   for (const char* key : {"bg", "model"})
     if (engine::Node* node = layout_->getSubNodeByKey(key)) node->setVisible(false);
   initScrollbox();

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "engine/audio/AudioEngine.h"
 #include "game/app/GameManager.h"
@@ -18,49 +17,12 @@
 #include "game/rescue/RorerSprite.h"
 #include "game/rescue/SaveRorer.h"
 #include "tests/game/rescue/RescueTestSupport.h"
+#include "tests/testkit/RecordingAudio.h"
 
 using engine::Rect;
 using engine::Vec2;
 
 namespace {
-
-// Knows which looping effects are still sounding.
-class LoopAudio final : public engine::AudioEngine {
- public:
-  bool playMusic(const std::string&, bool) override { return true; }
-  void stopMusic() override {}
-  void pauseMusic() override {}
-  void resumeMusic() override {}
-  void rewindMusic() override {}
-  bool isMusicPlaying() const override { return false; }
-  void setMusicVolume(float) override {}
-  float musicVolume() const override { return 1; }
-  bool preloadEffect(const std::string&) override { return true; }
-  void unloadEffect(const std::string&) override {}
-  unsigned int playEffect(const std::string& file, bool loop) override {
-    effects.push_back(file);
-    if (loop) loops[static_cast<unsigned>(effects.size())] = file;
-    return static_cast<unsigned>(effects.size());
-  }
-  void stopEffect(unsigned int id) override { loops.erase(id); }
-  void stopAllEffects() override { loops.clear(); }
-  void pauseAllEffects() override {}
-  void resumeAllEffects() override {}
-  bool isEffectPlaying(unsigned int id) const override { return loops.count(id) > 0; }
-  void setEffectsVolume(float) override {}
-  float effectsVolume() const override { return 1; }
-  void update(float) override {}
-
-  int count(const std::string& key) const {
-    return static_cast<int>(std::count(effects.begin(), effects.end(), "sound/" + key + ".mp3"));
-  }
-  bool sounding(const std::string& key) const {
-    return std::any_of(loops.begin(), loops.end(), [&](const auto& loop) { return loop.second == "sound/" + key + ".mp3"; });
-  }
-
-  std::vector<std::string> effects;
-  std::map<unsigned, std::string> loops;
-};
 
 Vec2 centreOf(Rect r) { return {r.getMidX(), r.getMidY()}; }
 
@@ -121,7 +83,7 @@ class SaveRorerTest : public rescuetest::RescueTest {
     return sounds.sounding("sfx_save6_2") || sounds.sounding("sfx_dog_4") || sounds.sounding("sfx_save6_3");
   }
 
-  LoopAudio sounds;
+  qztest::RecordingAudio sounds;
   SaveRorer* rorer = nullptr;
   Vec2 finger;
 };
