@@ -28,7 +28,7 @@ def radio(s, w, h):
         s.circle(w * (0.66 + 0.16 * i), h * 0.75, min(w, h) * 0.06, PALETTE["sun"])
 
 
-def toycar(s, w, h):
+def toycar(s, w, h, wheels=True):
     s.path("M%s,%s L%s,%s Q%s,%s %s,%s L%s,%s Q%s,%s %s,%s Z" % (
         10, h * 0.72, 10, h * 0.45, w * 0.22, h * 0.4, w * 0.32, h * 0.12, w * 0.7, h * 0.12, w * 0.8, h * 0.4,
         w - 10, h * 0.48), PALETTE["blue"], stroke=shade(PALETTE["blue"], 0.7), width=5)
@@ -36,6 +36,8 @@ def toycar(s, w, h):
     s.rect(w * 0.36, h * 0.18, w * 0.14, h * 0.22, PALETTE["sky_light"], r=6, stroke=PALETTE["navy"], width=3)
     s.rect(w * 0.54, h * 0.18, w * 0.14, h * 0.22, PALETTE["sky_light"], r=6, stroke=PALETTE["navy"], width=3)
     s.circle(w - 20, h * 0.55, 8, PALETTE["sun"], stroke=None)
+    if not wheels:
+        return
     for x in (0.26, 0.74):
         s.circle(w * x, h * 0.78, h * 0.17, PALETTE["ink"], stroke=None)
         s.circle(w * x, h * 0.78, h * 0.07, PALETTE["grey"], stroke=None)
@@ -174,9 +176,7 @@ def car_wheel(s, w, h):
 
 
 def car_body(s, w, h):
-    toycar(s, w, h)
-    # wheels are bones of their own; cover the drawn ones with the body's shadow line
-    s.rect(10, h * 0.72, w - 20, 6, shade(PALETTE["blue"], 0.7), r=3, stroke=None)
+    toycar(s, w, h, wheels=False)  # the wheels turn as bones of their own
 
 
 def wind_key(s, w, h):
