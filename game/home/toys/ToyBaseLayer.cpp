@@ -53,18 +53,17 @@ void ToyBaseLayer::cheer() const {
   LivingRoom::playDogHappyEffect();
 }
 
-bool ToyBaseLayer::showToySkeleton(const std::string& name, float scale, engine::Vec2 offset) {
+void ToyBaseLayer::showToySkeleton(const std::string& name, float scale, engine::Vec2 offset) {
   const std::string stem = "game/skeleton/" + name + "/" + name;
   sprite_->setPosition(sprite_->getPosition() + offset);
   sprite_->saveCurrentPosition();
+  skeleton_ = QXSkeletonAnimation::createWithFile(stem + ".json", stem + ".atlas", scale);
+  if (!skeleton_) return;  // the skeleton has said what it could not read; the picture stays
   sprite_->setVisible(false);
   sprite_->setInvisibleTouchAble(true);
-  skeleton_ = QXSkeletonAnimation::createWithFile(stem + ".json", stem + ".atlas", scale);
-  if (!skeleton_) return false;  // the skeleton has said what it could not read
   skeleton_->setPosition(sprite_->getPosition());
   skeleton_->setOnSkeletonCompleted(this, &ToyBaseLayer::onSkeletonAnimationComplete);
   addChild(skeleton_, sprite_->getZOrder());
-  return true;
 }
 
 void ToyBaseLayer::stillToySkeleton() const {

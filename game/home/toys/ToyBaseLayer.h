@@ -31,8 +31,8 @@ class ToyBaseLayer : public engine::Layer {
   // The puppy's glad answer to a toy: a happy jump, a bark and maybe the happy voice.
   void cheer() const;
   // The skeleton shown in the sprite's place, `offset` from the room's centre; the hidden sprite
-  // stays the tap area. False (logged) when the skeleton cannot be read.
-  bool showToySkeleton(const std::string& name, float scale, engine::Vec2 offset);
+  // stays the tap area. Without a readable skeleton the sprite stays in sight.
+  void showToySkeleton(const std::string& name, float scale, engine::Vec2 offset);
   // Back to the toy's resting pose.
   void stillToySkeleton() const;
   // A play with the toy has come to its end.

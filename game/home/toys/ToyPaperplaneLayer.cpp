@@ -19,8 +19,10 @@ constexpr int kCalmFrames = 300;
 // The first loop of the path file, flown forever (null when the file has none).
 engine::Action* flightPath() {
   auto curves = QXUtils::readBezierActionPlist(kFlightFile, kSegmentSeconds, true);
-  if (curves.empty() || curves.front().size() < 2) {
-    QZ_LOGW("QXUtils", "%s: %s", "ToyPaperplaneLayer", "no flight path in game/livingroom/fly.plist");
+  if (curves.empty()) return nullptr;  // the reader has said why
+  // A single point would be a loop of no length, repeated without end within one frame.
+  if (curves.front().size() < 2) {
+    QZ_LOGW("QXUtils", "%s: %s", "ToyPaperplaneLayer", "the flight path in game/livingroom/fly.plist has one point");
     return nullptr;
   }
   std::vector<engine::FiniteTimeAction*> steps;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/input/Touch.h"
 #include "game/home/toys/GestureCircle.h"
@@ -233,6 +234,33 @@ TEST_F(ToysTest, ThePlaneFliesUntilCaughtThenGoesHomeAndFliesOn) {
   play(0.3f);
   EXPECT_TRUE(plane->isFlying());
   EXPECT_NE(plane->getToySprite()->getPosition(), ToyPaperplaneLayer::kHome);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToysTest, BrokenToyFilesLeaveThePictureStillAndNothingPlayingOn) {
+  for (const char* file : {"game/livingroom/fly.plist", "game/skeleton/audio/audio.json"}) {
+    std::filesystem::create_directories(std::filesystem::path(folder / file).parent_path());
+    folder.write(file, "{ not what it should be");
+  }
+  engine::FileUtils::instance().setSearchPaths({folder.path(), QZ_RES_DIR});
+
+  auto* plane = takeOut<ToyPaperplaneLayer>(kPlane);
+  ASSERT_NE(plane, nullptr);
+  play(1.5f);
+  EXPECT_EQ(plane->getToySprite()->getPosition(), ToyPaperplaneLayer::kHome);  // home, and no path to fly
+
+  tapIcon(room, kRadio);
+  auto* radio = dynamic_cast<ToyTuneLayer*>(room->getActiveToyLayer());
+  ASSERT_NE(radio, nullptr);
+  EXPECT_EQ(radio->getToySkeleton(), nullptr);
+  EXPECT_TRUE(radio->getToySprite()->isVisible());
+  tapToy(radio);
+  EXPECT_EQ(audio.count("radio"), 1);
+  EXPECT_FALSE(audio.stillPlaying("radio"));
+  EXPECT_FALSE(radio->isPlaying());
 }
 
 }  // namespace
