@@ -49,7 +49,6 @@ class LivingRoom : public LookBase {
 
   QXHScrollLayer* getToyBar() const { return bar_; }
   ToyBaseLayer* getActiveToyLayer() const { return activeToyLayer_; }
-  QXSprite* getActiveIcon() const { return activeIcon_; }
 
   static constexpr int kToyCount = 9;
   // How far up an icon must be pulled before its toy comes out.

@@ -23,10 +23,6 @@ class ToyBallLayer : public ToyBaseLayer {
   void onTouchEnded(engine::Touch* touch) override;
   void onTouchCancelled(engine::Touch* touch) override { onTouchEnded(touch); }
 
-  bool isExcitable() const { return excitable_; }
-  bool isDragging() const { return mouseJoint_ != nullptr; }
-  b2Body* getBallBody() const { return ball_; }
-
   static constexpr float kPointsPerMetre = 32;
   static constexpr int kCalmFrames = 300;
 

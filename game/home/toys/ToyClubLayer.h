@@ -20,7 +20,6 @@ class ToyClubLayer : public ToyBaseLayer {
   void hideHint();
   void unLock();
 
-  bool isThrown() const { return thrown_; }
   bool isAway() const { return away_; }
 
   // A throw: this far to the right, this quickly.

@@ -19,7 +19,6 @@ class ToyPaperplaneLayer : public ToyBaseLayer {
   void fly();
 
   bool isFlying() const { return flying_; }
-  bool isExcitable() const { return excitable_; }
 
   static constexpr engine::Vec2 kHome{721, 391};
   static constexpr int kFlightTag = 10086;

@@ -9,8 +9,6 @@ class ToyShockBoxLayer : public ToyBaseLayer {
   void onToyClick(engine::Node* node, engine::Touch* touch) override;
   void onSkeletonAnimationComplete(QXSkeletonAnimation* node, int track) override;
 
-  bool isBusy() const { return busy_; }
-
  private:
   bool busy_ = false;
 };
