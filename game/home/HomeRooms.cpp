@@ -1,6 +1,7 @@
 #include "game/home/HomeRooms.h"
 
 #include "game/home/rooms/BookRoom.h"
+#include "game/home/rooms/LivingRoom.h"
 #include "game/home/rooms/LookBathRoom.h"
 #include "game/home/rooms/LookBedRoom.h"
 #include "game/home/rooms/LookDining.h"
@@ -20,7 +21,7 @@ LookBgBase* picture(ROOM_TYPE room, PetModel*) { return LookPictureBg::create(ro
 constexpr HomeRoom kRooms[kRoomTypeCount] = {
     {activity<LookBathRoom>, background<LookBathRoomBg>},  // bathroom
     {activity<LookDining>, background<LookDiningBg>},      // dining room
-    {plainActivity, background<LivingRoomBg>},              // living room
+    {activity<LivingRoom>, background<LivingRoomBg>},      // living room
     {plainActivity, picture},                               // outdoor
     {activity<LookBedRoom>, background<LookBedRoomBg>},    // bedroom
     {activity<BookRoom>, puppyBackground<BookRoomBg>},      // book room

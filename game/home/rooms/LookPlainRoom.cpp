@@ -1,7 +1,6 @@
 #include "game/home/rooms/LookPlainRoom.h"
 
 #include "game/framework/QXLayerJson.h"
-#include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXSprite.h"
 #include "game/home/LookScene.h"
 #include "game/pet/PetModel.h"
@@ -48,22 +47,3 @@ bool LookPictureBg::init(ROOM_TYPE room) {
   return true;
 }
 
-LivingRoomBg* LivingRoomBg::create() { return engine::createAutoreleased<LivingRoomBg>(); }
-
-bool LivingRoomBg::init() {
-  if (!initLookBgBase(ROOM_LIVING)) return false;
-  QXLayerJson* layout = QXLayerJson::create("game/json/livingRoom.json");
-  if (!layout) return false;
-  addChild(layout);
-  if (engine::Node* spot = layout->getSubNodeByKey("model")) spot->setVisible(false);
-  engine::Node* fire = layout->getSubNodeByKey("fire");
-  QXSkeletonAnimation* flames = fire ? QXSkeletonAnimation::createWithFile("game/skeleton/piantou/Rorer/fire.json",
-                                                                           "game/skeleton/piantou/Rorer/fire.atlas", 1)
-                                     : nullptr;
-  if (flames) {
-    layout->replaceSubNode("fire", flames, true);
-    flames->setScale(flames->getScale() * 0.8f);
-    flames->playAnimation("aniFire", true, 0);
-  }
-  return true;
-}

@@ -20,9 +20,3 @@ class LookPictureBg : public LookBgBase {
   bool init(ROOM_TYPE room);
 };
 
-// The living room's backdrop: the room layout with its fireplace burning.
-class LivingRoomBg : public LookBgBase {
- public:
-  static LivingRoomBg* create();
-  bool init();
-};
