@@ -17,14 +17,15 @@ class RecordingAudio final : public engine::AudioEngine {
   std::map<std::string, int> preloads;
   std::map<unsigned int, std::string> loops;  // by id, until stopped
   int stopAllCalls = 0;
+  int musicPauses = 0, musicResumes = 0;
 
   bool playMusic(const std::string& file, bool) override {
     music.push_back(file);
     return true;
   }
   void stopMusic() override {}
-  void pauseMusic() override {}
-  void resumeMusic() override {}
+  void pauseMusic() override { ++musicPauses; }
+  void resumeMusic() override { ++musicResumes; }
   void rewindMusic() override {}
   bool isMusicPlaying() const override { return false; }
   void setMusicVolume(float) override {}

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -25,50 +24,9 @@
 #include "game/pet/PetModel.h"
 #include "tests/engine/core/ScratchFolder.h"
 #include "tests/engine/render/GLTestContext.h"
+#include "tests/testkit/RecordingAudio.h"
 
 namespace qztest {
-
-class ToyRoomAudio final : public engine::AudioEngine {
- public:
-  std::vector<std::string> effects;  // every effect played, in order
-  std::vector<std::string> files;    // by id − 1
-  std::set<unsigned> stopped;
-  int musicPauses = 0, musicResumes = 0;
-
-  bool playMusic(const std::string&, bool) override { return true; }
-  void stopMusic() override {}
-  void pauseMusic() override { ++musicPauses; }
-  void resumeMusic() override { ++musicResumes; }
-  void rewindMusic() override {}
-  bool isMusicPlaying() const override { return false; }
-  void setMusicVolume(float) override {}
-  float musicVolume() const override { return 1; }
-  bool preloadEffect(const std::string&) override { return true; }
-  void unloadEffect(const std::string&) override {}
-  unsigned int playEffect(const std::string& file, bool) override {
-    effects.push_back(file);
-    files.push_back(file);
-    return static_cast<unsigned>(files.size());
-  }
-  void stopEffect(unsigned int id) override { stopped.insert(id); }
-  void stopAllEffects() override {}
-  void pauseAllEffects() override {}
-  void resumeAllEffects() override {}
-  bool isEffectPlaying(unsigned int) const override { return false; }
-  void setEffectsVolume(float) override {}
-  float effectsVolume() const override { return 1; }
-  void update(float) override {}
-
-  int count(const std::string& key) const {
-    return static_cast<int>(std::count(effects.begin(), effects.end(), "sound/" + key + ".mp3"));
-  }
-  // The effect of this key played most lately has not been stopped.
-  bool stillPlaying(const std::string& key) const {
-    for (size_t id = files.size(); id > 0; --id)
-      if (files[id - 1] == "sound/" + key + ".mp3") return !stopped.count(static_cast<unsigned>(id));
-    return false;
-  }
-};
 
 class LivingRoomTest : public GLTest {
  protected:
@@ -143,7 +101,7 @@ class LivingRoomTest : public GLTest {
   }
 
   ScratchFolder folder;
-  ToyRoomAudio audio;
+  RecordingAudio audio;
   std::vector<std::string> finished;
   LookScene* home = nullptr;
 };

@@ -70,7 +70,7 @@ TEST_F(ToysTest, TheRadioAndTheGuitarPlayOneTuneAtATimeThatEndsWithTheirAnimatio
     const int pauses = audio.musicPauses, resumes = audio.musicResumes;
     tapToy(toy);
     EXPECT_TRUE(toy->isPlaying()) << c.tune;
-    EXPECT_TRUE(audio.stillPlaying(c.tune)) << c.tune;
+    EXPECT_TRUE(audio.sounding(c.tune)) << c.tune;
     EXPECT_EQ(audio.musicPauses, pauses + 1) << c.tune;
     EXPECT_EQ(dogAnimation(), "aniHappy");
     play(0.5f);
@@ -78,7 +78,7 @@ TEST_F(ToysTest, TheRadioAndTheGuitarPlayOneTuneAtATimeThatEndsWithTheirAnimatio
     EXPECT_EQ(audio.count(c.tune), 1) << c.tune;
     play(c.seconds);
     EXPECT_FALSE(toy->isPlaying()) << c.tune;
-    EXPECT_FALSE(audio.stillPlaying(c.tune)) << c.tune;
+    EXPECT_FALSE(audio.sounding(c.tune)) << c.tune;
     EXPECT_EQ(audio.musicResumes, resumes + 1) << c.tune;
     EXPECT_EQ(dogAnimation(), "aniSit");
     EXPECT_EQ(finished, std::vector<std::string>{c.toyClass});
@@ -94,7 +94,7 @@ TEST_F(ToysTest, ATunePutBackIntoTheBarStopsAndTheMusicComesBack) {
   tapToy(radio);
   const int resumes = audio.musicResumes;
   tapIcon(room, kShockBox);
-  EXPECT_FALSE(audio.stillPlaying("radio"));
+  EXPECT_FALSE(audio.sounding("radio"));
   EXPECT_EQ(audio.musicResumes, resumes + 1);
 }
 
@@ -105,18 +105,18 @@ TEST_F(ToysTest, AHalfCircleWindsTheMusicBoxOnlyWhileTheFingerIsDownAndAWholeOne
   circle(box, centre, 4);
   EXPECT_FALSE(box->isWinding());
   EXPECT_EQ(audio.count("sfx_livingroom_4"), 1);
-  EXPECT_FALSE(audio.stillPlaying("sfx_livingroom_4"));
+  EXPECT_FALSE(audio.sounding("sfx_livingroom_4"));
   EXPECT_EQ(box->getToySkeleton()->getPlayingAnimationName(0), "");
   EXPECT_FALSE(box->isPlaying());
 
   circle(box, centre, 8);
   EXPECT_TRUE(box->isPlaying());
-  EXPECT_TRUE(audio.stillPlaying("musicbox"));
-  EXPECT_FALSE(audio.stillPlaying("sfx_livingroom_4"));
+  EXPECT_TRUE(audio.sounding("musicbox"));
+  EXPECT_FALSE(audio.sounding("sfx_livingroom_4"));
   EXPECT_TRUE(box->getGestureCircle()->isDisabled());
   play(4.5f);
   EXPECT_FALSE(box->isPlaying());
-  EXPECT_FALSE(audio.stillPlaying("musicbox"));
+  EXPECT_FALSE(audio.sounding("musicbox"));
   EXPECT_FALSE(box->getGestureCircle()->isDisabled());
   EXPECT_EQ(finished, std::vector<std::string>{"ToyMusicboxLayer"});
 }
@@ -126,13 +126,13 @@ TEST_F(ToysTest, AWoundCarRacesAwayAndComesBackToItsPlace) {
   ASSERT_NE(car, nullptr);
   const Vec2 home = car->getToySprite()->getSavedPosition();
   circle(car, car->getToySprite()->getPosition(), 8);
-  EXPECT_TRUE(audio.stillPlaying("sfx_livingroom_5"));
+  EXPECT_TRUE(audio.sounding("sfx_livingroom_5"));
   play(1.0f);
   EXPECT_NE(car->getToySkeleton()->getPosition(), home);
   play(3.0f);
   EXPECT_EQ(car->getToySkeleton()->getPosition(), home);
   EXPECT_LT(car->getToySkeleton()->getScaleX(), 0);  // facing left again
-  EXPECT_FALSE(audio.stillPlaying("sfx_livingroom_5"));
+  EXPECT_FALSE(audio.sounding("sfx_livingroom_5"));
   EXPECT_EQ(audio.count("sfx_livingroom_7"), 3);
   EXPECT_EQ(finished, std::vector<std::string>{"ToyCarLayer"});
 }
@@ -259,7 +259,7 @@ TEST_F(ToysTest, BrokenToyFilesLeaveThePictureStillAndNothingPlayingOn) {
   EXPECT_TRUE(radio->getToySprite()->isVisible());
   tapToy(radio);
   EXPECT_EQ(audio.count("radio"), 1);
-  EXPECT_FALSE(audio.stillPlaying("radio"));
+  EXPECT_FALSE(audio.sounding("radio"));
   EXPECT_FALSE(radio->isPlaying());
 }
 
