@@ -55,7 +55,7 @@ def bathroom_layout():
 def living_room_layout():
     kids = [image("background", "game/livingroom/bg.png", z=0),
             image("fire", NONE, x=290 - W / 2, y=H / 2 - 470, z=2),
-            image("model", NONE, x=-20, y=-190, z=3, visible=False)]
+            image("model", NONE, x=-20, y=-60, z=3, visible=False)]
     return layout.document(panel("livingRoom", W, H, children=kids))
 
 
