@@ -9,11 +9,6 @@
 namespace {
 // Where the puppy sits in each room, in room points.
 constexpr engine::Vec2 kSpots[kRoomTypeCount] = {{681, 234}, {640, 250}, {620, 230}, {600, 220}, {700, 230}, {681, 170}};
-
-// Only the outdoor room still waits for its own backdrop.
-const char* pictureOf(ROOM_TYPE room) {
-  return room == ROOM_OUTDOOR ? "game/background/background/background1.png" : nullptr;
-}
 }  // namespace
 
 LookPlainRoom* LookPlainRoom::create(ROOM_TYPE room, PetModel* model) {
@@ -38,14 +33,6 @@ void LookPlainRoom::_onStartPlayGame(PositionType position) {
   initModelPositonStartPlayGame(position);
   // The puppy's own reactions (sitting down again after a tap) come from the house.
   if (LookScene* scene = getLookScene()) getModel()->setOnSkeletonCompleted(scene, &LookScene::onSkeletonCompleted);
-}
-
-LookPictureBg* LookPictureBg::create(ROOM_TYPE room) { return engine::createAutoreleased<LookPictureBg>(room); }
-
-bool LookPictureBg::init(ROOM_TYPE room) {
-  if (!initLookBgBase(room) || !pictureOf(room)) return false;
-  addRoomPicture(pictureOf(room));
-  return true;
 }
 
 LivingRoomBg* LivingRoomBg::create() { return engine::createAutoreleased<LivingRoomBg>(); }

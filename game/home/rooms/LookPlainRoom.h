@@ -13,13 +13,6 @@ class LookPlainRoom : public LookBase {
   void _onStartPlayGame(PositionType position) override;
 };
 
-// A background that is one picture, chosen by the room.
-class LookPictureBg : public LookBgBase {
- public:
-  static LookPictureBg* create(ROOM_TYPE room);
-  bool init(ROOM_TYPE room);
-};
-
 // The living room's backdrop: the room layout with its fireplace burning.
 class LivingRoomBg : public LookBgBase {
  public:
