@@ -11,8 +11,8 @@ W, H = home.W, home.H
 NONE = "base/none.png"
 FOLDER = "game/background/background/"
 OWN = "game/outdoor/"
-BAR_W, BAR_H = 760, 150
-BAR_Y = 90 - H / 2          # the bar's middle, from the room's centre
+BAR_W, BAR_H = 740, 140
+BAR_Y = 80 - H / 2          # the bar's middle, from the room's centre
 CAMERA = (170 - W / 2, 250 - H / 2)  # left of the visible part on 4:3; the code adds its left edge
 
 PICTURES = {FOLDER + "background%d.png" % n: make for n, make in outdoor.BACKDROPS.items()}
@@ -34,13 +34,12 @@ for _n in range(1, 6):
 
 def outroom_layout():
     # Each scene button's first child marks the scene now shown (the first at the start).
-    buttons = [image("button%d" % n, OWN + "scene%d.png" % n, x=(n - 3) * 140, z=2,
+    buttons = [image("button%d" % n, OWN + "scene%d.png" % n, x=(n - 3) * 136, y=3, z=2,
                      children=[image("selected%d" % n, OWN + "selected.png", x=0, y=0, z=1, visible=n == 1)])
                for n in range(1, 6)]
-    bar = panel("scrollBgLayer", BAR_W, BAR_H, y=BAR_Y, z=20,
-                children=[image("bar", OWN + "bar.png", z=0)] + buttons)
+    bar = image("scrollBgLayer", OWN + "bar.png", y=BAR_Y, z=20, children=buttons)
     kids = [image("bg", NONE, z=0),
-            image("model", NONE, y=-130, z=1),
+            image("model", NONE, y=-40, z=1),
             image("carmera", OWN + "camera.png", x=CAMERA[0], y=CAMERA[1], z=30),
             bar]
     return layout.document(panel("outroom", W, H, children=kids))

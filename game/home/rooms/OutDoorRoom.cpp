@@ -115,7 +115,9 @@ bool OutDoorRoom::init(PetModel* model) {
   layout_ = QXLayerJson::create(kLayoutFile);
   if (!layout_) return false;
   layout_->noClickMoveEffect();
-  layout_->setCustomizeTouchRect({{0, 0}, {1024, 768}}, true);
+  // The whole visible part of the room (the house stores its visible left edge).
+  const float left = GameManager::sharedGameManager()->homeOrigin.x;
+  layout_->setCustomizeTouchRect({{left, 0}, {kRoomWidth - 2 * left, kRoomHeight}}, true);
   layout_->setNewTouchPriority(kLayoutTouchPriority);
   layout_->swallowsTouches = false;
   layout_->clickAble = true;
@@ -158,7 +160,6 @@ void OutDoorRoom::initSnapShotLayer() {
   snapshot_ = ZQSceneMenu::createPhotoFrame(this, &OutDoorRoom::onButtonClick, TO_SCALE_HEIGHT);
   // The house has a frame of its own: the journeys tell the two close buttons apart by name.
   if (snapshot_ && snapshot_->getCloseButton()) snapshot_->getCloseButton()->setName("closeOutdoorPhoto");
-  addViewfinder();
   liveCamera_ = QXSprite::create(std::string(kFolder) + "cameraqie.png");
   if (!liveCamera_) return;
   liveCamera_->setName("liveCamera");
@@ -184,8 +185,8 @@ void OutDoorRoom::addViewfinder() {
     QXSprite* mark = QXSprite::create(std::string(kFolder) + marks[i].picture);
     if (!mark) continue;
     mark->setAnchorPoint(marks[i].anchor);
-    // The points are offsets from the window's centre, scaled with the screen.
-    const Vec2 world{window.width / 2 + marks[i].point.x * s, window.height / 2 + marks[i].point.y * s};
+    // The points are offsets from the window's centre.
+    const Vec2 world{window.width / 2 + marks[i].point.x, window.height / 2 + marks[i].point.y};
     mark->setPosition(layout_->convertToNodeSpace(world));
     layout_->addChild(mark, kViewfinderZOrder);
     viewfinder_[i] = mark;
@@ -196,6 +197,8 @@ void OutDoorRoom::addViewfinder() {
 
 void OutDoorRoom::_onStartPlayGame(PositionType position) {
   initModelPositonStartPlayGame(position);
+  // Only now does the room stand where the screen shows it.
+  addViewfinder();
   PetModel* model = getModel();
   if (LookScene* scene = getLookScene()) {
     model->setOnSkeletonCompleted(scene, &LookScene::onSkeletonCompleted);
@@ -435,6 +438,8 @@ void OutDoorRoom::screenShot(const std::string& photoPath) {
 // The puppy alone, drawn at the window's centre on a clear picture, for the host to lay over the
 // camera's view. "" when it cannot be written.
 std::string OutDoorRoom::renderPuppyPhoto() {
+  const std::string folder = QXUtils::getTemporaryFolderPath();
+  if (folder.empty()) return "";  // a host without a temporary folder has no camera either
   PetModel* model = getModel();
   const engine::Size window = engine::Director::getInstance()->getWinSize();
   engine::RenderTexture* render =
@@ -445,7 +450,7 @@ std::string OutDoorRoom::renderPuppyPhoto() {
   render->drawNode(model);
   model->setPosition(position);
   render->end();
-  const std::string path = QXUtils::getTemporaryFolderPath() + kPuppyPhotoName;
+  const std::string path = folder + kPuppyPhotoName;
   return render->saveToFile(path) ? path : "";
 }
 
