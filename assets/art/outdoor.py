@@ -174,10 +174,10 @@ def scene_button(n):
     scene = (home.outdoor if n == 1 else BACKDROPS[n])()
     clip = s.uid("clip")
     s.defs.append('<clipPath id="%s"><circle cx="%s" cy="%s" r="%s"/></clipPath>' % (clip, fmt(c), fmt(c), fmt(r)))
-    # the middle of the backdrop, where the puppy stands, fills the window
-    k = 2 * r / 560.0
-    s.add('<g clip-path="url(#%s)"><g transform="translate(%s,%s) scale(%s) translate(%s,%s)">%s</g></g>'
-          % (clip, fmt(c - r), fmt(c - r), fmt(k), fmt(-(W / 2 - 280)), fmt(-200), scene.body()))
+    # a square from the middle of the backdrop, as tall as the backdrop, fills the window
+    k = 2 * r / H
+    s.add('<g clip-path="url(#%s)"><g transform="translate(%s,%s) scale(%s) translate(%s,0)">%s</g></g>'
+          % (clip, fmt(c - r), fmt(c - r), fmt(k), fmt(-(W - H) / 2), scene.body()))
     s.circle(c, c, r, "none", stroke=PALETTE["white"], width=8)
     s.circle(c, c, r + 4, "none", stroke=PALETTE["grey_dark"], width=2)
     return s
