@@ -72,7 +72,7 @@ def snowy_hill():
     s.rect(0, GROUND, W, H - GROUND, "#f7fbff", stroke=None)
     s.path("M0,%d Q%d,%d %d,%d L%d,%d L0,%d Z" % (GROUND + 20, W / 2, GROUND - 30, W, GROUND + 20, W, H, H),
            "#ffffff", stroke="#c9d9ec", width=4)
-    for x, y, size in ((110, 560, 170), (260, 520, 130), (1120, 540, 160), (1270, 580, 190)):
+    for x, y, size in ((110, 560, 170), (400, 520, 130), (1120, 540, 160), (1270, 580, 190)):
         for k in range(3):
             w, top = size * (0.55 - k * 0.13), y - size * (0.35 + k * 0.28)
             s.polygon([(x, top - size * 0.3), (x + w, top + size * 0.12), (x - w, top + size * 0.12)],
@@ -82,7 +82,7 @@ def snowy_hill():
                    stroke=PALETTE["white"], width=8)
         s.rect(x - 12, y - 10, 24, 30, PALETTE["wood_dark"], r=4)
     # the snowman, with a scarf and a carrot nose
-    sx = 1000
+    sx = 920
     s.circle(sx, 640, 70, PALETTE["white"], stroke="#c9d9ec")
     s.circle(sx, 545, 48, PALETTE["white"], stroke="#c9d9ec")
     s.rect(sx - 46, 578, 92, 16, PALETTE["red"], r=8)

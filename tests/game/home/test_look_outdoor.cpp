@@ -151,6 +151,19 @@ TEST_F(OutDoorRoomTest, EachSceneButtonChangesTheBackdropAndPlaysItsPoseOnce) {
   EXPECT_EQ(pose(), "aniSit");
 }
 
+TEST_F(OutDoorRoomTest, EveryThirdTapOnThePuppyPlaysThePoseOfTheSceneShown) {
+  OutDoorRoom* room = enter();
+  ASSERT_NE(room, nullptr);
+  settle();
+  const char* expected[] = {"aniStand", "aniHappy", "aniGetdown"};
+  for (const char* animation : expected) {
+    harness_->tap(centreOf(home->getModel()->getModelSprite()));
+    play(0.05f);
+    EXPECT_EQ(pose(), animation);
+    settle();
+  }
+}
+
 TEST_F(OutDoorRoomTest, APoseIsNotCutShortByAnotherButtonOrTheHappyTick) {
   OutDoorRoom* room = enter();
   ASSERT_NE(room, nullptr);
