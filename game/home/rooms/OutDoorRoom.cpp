@@ -133,6 +133,11 @@ bool OutDoorRoom::init(PetModel* model) {
   return true;
 }
 
+void OutDoorRoom::onExit() {
+  getModel()->modelMoveAble = false;
+  LookBase::onExit();
+}
+
 void OutDoorRoom::initEvent() {
   for (int n = 1; n <= kSceneCount; ++n) {
     QXSprite* button = layout_->getSubSpriteByKey("button" + std::to_string(n));

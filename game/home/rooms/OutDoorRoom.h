@@ -35,6 +35,7 @@ class OutDoorRoom : public LookBase {
   static OutDoorRoom* create(PetModel* model);
   ~OutDoorRoom() override;
   bool init(PetModel* model);
+  void onExit() override;
 
   void onClickButton(engine::Node* node, engine::Touch* touch);
   void onPlayDogAni(int index);
