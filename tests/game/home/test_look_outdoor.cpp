@@ -3,6 +3,8 @@
 // photo, and the live camera on a host that has none and on one that answers.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -293,6 +295,23 @@ TEST_F(OutDoorRoomTest, AnswersThatAreNotThePhotoLeaveTheRoomAsItIs) {
     engine::NotificationCenter::instance().postNotification("OutDoorBgChanged", engine::RefString::create(text));
   engine::NotificationCenter::instance().postNotification("OutDoorBgChanged");
   EXPECT_EQ(backdrop(), "game/background/background/background1.png");
+}
+
+TEST_F(OutDoorRoomTest, ABrokenLayoutLeavesAGardenWithoutButtonsThatStillTakesPhotos) {
+  mkdir((folder / "game").c_str(), 0700);
+  mkdir((folder / "game/json").c_str(), 0700);
+  folder.write("game/json/outroom.json", "{\"nodeTree\": [1, 2");
+  engine::FileUtils::instance().setSearchPaths({folder.path(), QZ_RES_DIR});
+  OutDoorRoom* room = enter();
+  ASSERT_NE(room, nullptr);
+  settle();
+  EXPECT_EQ(room->getLayout()->getSubNodeByKey("button1"), nullptr);
+  room->onPlayDogAni(OutDoorRoom::kSceneCount);
+  harness_->tap({512, 400});
+  play(0.1f);
+  EXPECT_FALSE(room->isPuppyRunning());
+  room->screenShot("");
+  EXPECT_TRUE(room->getSnapshotLayer()->isVisible());
 }
 
 }  // namespace
