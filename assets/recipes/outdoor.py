@@ -13,7 +13,7 @@ FOLDER = "game/background/background/"
 OWN = "game/outdoor/"
 BAR_W, BAR_H = 740, 140
 BAR_Y = 80 - H / 2          # the bar's middle, from the room's centre
-CAMERA = (170 - W / 2, 250 - H / 2)  # left of the visible part on 4:3; the code adds its left edge
+CAMERA = (260 - W / 2, 250 - H / 2)  # from the left of the visible part (the code adds its edge)
 
 PICTURES = {FOLDER + "background%d.png" % n: make for n, make in outdoor.BACKDROPS.items()}
 PICTURES.update({
