@@ -5,24 +5,22 @@
 #include "game/home/rooms/LookBathRoom.h"
 #include "game/home/rooms/LookBedRoom.h"
 #include "game/home/rooms/LookDining.h"
-#include "game/home/rooms/LookPlainRoom.h"
+#include "game/home/rooms/OutDoorRoom.h"
 
 namespace {
 template <typename Room>
 LookBase* activity(ROOM_TYPE, PetModel* model) { return Room::create(model); }
-LookBase* plainActivity(ROOM_TYPE room, PetModel* model) { return LookPlainRoom::create(room, model); }
 template <typename Background>
 LookBgBase* background(ROOM_TYPE, PetModel*) { return Background::create(); }
 template <typename Background>
 LookBgBase* puppyBackground(ROOM_TYPE, PetModel* model) { return Background::create(model); }
-LookBgBase* picture(ROOM_TYPE room, PetModel*) { return LookPictureBg::create(room); }
 
-// By room type; each room's own activity replaces the plain one as it lands.
+// By room type.
 constexpr HomeRoom kRooms[kRoomTypeCount] = {
     {activity<LookBathRoom>, background<LookBathRoomBg>},  // bathroom
     {activity<LookDining>, background<LookDiningBg>},      // dining room
     {activity<LivingRoom>, background<LivingRoomBg>},      // living room
-    {plainActivity, picture},                               // outdoor
+    {activity<OutDoorRoom>, background<OutDoorRoomBg>},    // outdoor
     {activity<LookBedRoom>, background<LookBedRoomBg>},    // bedroom
     {activity<BookRoom>, puppyBackground<BookRoomBg>},      // book room
 };

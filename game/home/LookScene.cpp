@@ -16,6 +16,7 @@
 #include "game/home/HomeRoute.h"
 #include "game/home/LookBase.h"
 #include "game/home/LookBgBase.h"
+#include "game/home/rooms/OutDoorRoom.h"
 #include "game/menukit/ZQPopupMenu.h"
 #include "game/menukit/ZQSceneMenu.h"
 #include "game/menukit/ZQSnapshotLayer.h"
@@ -370,7 +371,8 @@ void LookScene::onModelClick(engine::Node*, engine::Touch*) {
       skeleton->playAnimation("aniHappy", false, 0);
       break;
     default:
-      break;  // the outdoor room's own animation joins with that room
+      if (auto* outdoor = dynamic_cast<OutDoorRoom*>(currentActivity_)) outdoor->onPlayDogAni(outdoor->getCurrentScene());
+      break;
   }
   ++modelTaps_;
 }
