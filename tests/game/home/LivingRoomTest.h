@@ -24,54 +24,23 @@
 #include "game/pet/PetModel.h"
 #include "tests/engine/core/ScratchFolder.h"
 #include "tests/engine/render/GLTestContext.h"
-#include "tests/testkit/RecordingAudio.h"
+#include "tests/game/home/RoomTestSupport.h"
 
 namespace qztest {
 
-class LivingRoomTest : public GLTest {
+class LivingRoomTest : public hometest::RoomTest {
  protected:
   static constexpr int kYomi = 5;
 
   void SetUp() override {
-    GLTest::SetUp();
-    QXUtils::resetForTesting();
-    GameManager::sharedGameManager()->resetForTesting();
+    RoomTest::SetUp();
     GameManager::sharedGameManager()->setModelNo(kYomi);
-    QXBase::globalMovingTouchId = -1;
-    engine::Clock::setOverride(1'000'000);
-    engine::AudioEngine::setInstance(&audio);
-    for (const char* key : {"sfx_general_11", "P006_1", "P006_3", "P006_4", "sfx_dog_1", "radio", "guitar", "musicbox",
-                            "sfx_livingroom_1", "sfx_livingroom_2", "sfx_livingroom_3", "sfx_livingroom_4",
-                            "sfx_livingroom_5", "sfx_livingroom_6", "sfx_livingroom_7"})
-      QXUtils::addEffect(std::string("sound/") + key + ".mp3");
-    engine::FileUtils::instance().setSearchPaths({QZ_RES_DIR});
-    engine::Settings::instance().open(folder / "settings.xml");
-    ActivityLog::setListener([this](const std::string& name) { finished.push_back(name); });
-  }
-  void TearDown() override {
-    ActivityLog::setListener(nullptr);
-    GLTest::TearDown();
-    QXSkeletonDataCache::getInstance()->removeUnusedSkeletonData();
-    engine::AudioEngine::setInstance(nullptr);
-    engine::Clock::setOverride(std::nullopt);
-    QXUtils::resetForTesting();
+    addEffects({"sfx_general_11", "P006_1", "P006_3", "P006_4", "sfx_dog_1", "radio", "guitar", "musicbox",
+                "sfx_livingroom_1", "sfx_livingroom_2", "sfx_livingroom_3", "sfx_livingroom_4", "sfx_livingroom_5",
+                "sfx_livingroom_6", "sfx_livingroom_7"});
   }
 
-  LivingRoom* enter() {
-    engine::Scene* scene = LookScene::scene(ROOM_LIVING);
-    if (!scene) return nullptr;
-    harness_->director()->replaceScene(scene);
-    harness_->step();
-    home = dynamic_cast<LookScene*>(scene->getChildren().front());
-    return home ? dynamic_cast<LivingRoom*>(home->getCurrentActivity()) : nullptr;
-  }
-  // Frames with the wall clock moving along, as on a device.
-  void play(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) {
-      engine::Clock::advanceOverride(1000 / 60);
-      harness_->step();
-    }
-  }
+  LivingRoom* enter() { return enterRoom<LivingRoom>(ROOM_LIVING); }
   static QXSprite* icon(LivingRoom* room, int tag) {
     for (engine::Node* child : room->getToyBar()->getChildren())
       if (child->getTag() == tag) return dynamic_cast<QXSprite*>(child);
@@ -100,10 +69,6 @@ class LivingRoomTest : public GLTest {
     harness_->step();
   }
 
-  ScratchFolder folder;
-  RecordingAudio audio;
-  std::vector<std::string> finished;
-  LookScene* home = nullptr;
 };
 
 }  // namespace qztest

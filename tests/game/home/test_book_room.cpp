@@ -26,37 +26,22 @@
 #include "game/pet/PetModel.h"
 #include "tests/engine/core/ScratchFolder.h"
 #include "tests/engine/render/GLTestContext.h"
-#include "tests/testkit/RecordingAudio.h"
+#include "tests/game/home/RoomTestSupport.h"
 
 namespace {
 
 constexpr int kCara = 4, kKuby = 2;
 const char* const kNames[] = {"Vodod", "Kuby", "Buck", "Cara", "Yomi", "Rorer"};
 
-class BookRoomTest : public qztest::GLTest {
+class BookRoomTest : public hometest::RoomTest {
  protected:
   void SetUp() override {
-    qztest::GLTest::SetUp();
-    QXUtils::resetForTesting();
-    GameManager::sharedGameManager()->resetForTesting();
+    RoomTest::SetUp();
     GameManager::sharedGameManager()->setModelNo(kCara);
-    QXBase::globalMovingTouchId = -1;
-    engine::Clock::setOverride(1'000'000);
-    QXSkeletonDataCache::getInstance()->removeUnusedSkeletonData();
+    // A broken copy of a file in the scratch folder goes before the shipped one.
     engine::FileUtils::instance().setSearchPaths({folder.path(), QZ_RES_DIR});
-    engine::Settings::instance().open(folder / "settings.xml");
-    engine::AudioEngine::setInstance(&audio);
     Common::loadEffect();
     preloadEffectSet(EffectSet::Home);
-    ActivityLog::setListener([this](const std::string& name) { finished.push_back(name); });
-  }
-  void TearDown() override {
-    ActivityLog::setListener(nullptr);
-    qztest::GLTest::TearDown();
-    QXSkeletonDataCache::getInstance()->removeUnusedSkeletonData();
-    engine::Clock::setOverride(std::nullopt);
-    QXUtils::resetForTesting();
-    engine::AudioEngine::setInstance(nullptr);
   }
 
   void treat(std::initializer_list<const char*> names) {
@@ -64,19 +49,7 @@ class BookRoomTest : public qztest::GLTest {
   }
   // Opens the house on the book room; the room's background, or null.
   BookRoomBg* enter() {
-    engine::Scene* scene = LookScene::scene(ROOM_BOOK);
-    if (!scene) return nullptr;
-    harness_->director()->replaceScene(scene);
-    harness_->step();
-    home = dynamic_cast<LookScene*>(scene->getChildren().front());
-    return home ? dynamic_cast<BookRoomBg*>(home->getCurrentBackground()) : nullptr;
-  }
-  // Frames with the wall clock moving along, as on a device.
-  void play(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) {
-      engine::Clock::advanceOverride(1000 / 60);
-      harness_->step();
-    }
+    return enterRoom<BookRoom>(ROOM_BOOK) ? dynamic_cast<BookRoomBg*>(home->getCurrentBackground()) : nullptr;
   }
   static engine::Vec2 centreOf(engine::Node* node) {
     engine::Size size = node->getContentSize();
@@ -106,10 +79,6 @@ class BookRoomTest : public qztest::GLTest {
   }
   static std::string playing(PetModel* puppy) { return puppy->getSkeleton()->getAnimationName(0); }
 
-  ScratchFolder folder;
-  qztest::RecordingAudio audio;
-  LookScene* home = nullptr;
-  std::vector<std::string> finished;
 };
 
 TEST_F(BookRoomTest, OnlyTreatedPuppiesHaveAPlaceAndTheHomePuppyStandsInForItsCopy) {

@@ -24,7 +24,7 @@
 #include "game/pet/PetModel.h"
 #include "tests/engine/core/ScratchFolder.h"
 #include "tests/engine/render/GLTestContext.h"
-#include "tests/testkit/RecordingAudio.h"
+#include "tests/game/home/RoomTestSupport.h"
 
 namespace {
 
@@ -36,46 +36,15 @@ constexpr const char* kHatIcon = "001";
 constexpr const char* kGlassesIcon = "002";
 constexpr const char* kNecklaceIcon = "003";
 
-class LookBedRoomTest : public qztest::GLTest {
+class LookBedRoomTest : public hometest::RoomTest {
  protected:
   void SetUp() override {
-    qztest::GLTest::SetUp();
-    QXUtils::resetForTesting();
-    GameManager::sharedGameManager()->resetForTesting();
+    RoomTest::SetUp();
     GameManager::sharedGameManager()->setModelNo(kKuby);
-    QXBase::globalMovingTouchId = -1;
-    engine::Clock::setOverride(1'000'000);
-    engine::AudioEngine::setInstance(&audio);
-    for (const char* key : {"sfx_general_01", "sfx_bedroom_1", "sfx_bedroom_2", "P008_1", "P008_2", "P008_3", "P008_4"})
-      QXUtils::addEffect(std::string("sound/") + key + ".mp3");
-    engine::FileUtils::instance().setSearchPaths({QZ_RES_DIR});
-    engine::Settings::instance().open(folder / "settings.xml");
-    ActivityLog::setListener([this](const std::string& name) { finished.push_back(name); });
-  }
-  void TearDown() override {
-    ActivityLog::setListener(nullptr);
-    qztest::GLTest::TearDown();
-    QXSkeletonDataCache::getInstance()->removeUnusedSkeletonData();
-    engine::AudioEngine::setInstance(nullptr);
-    engine::Clock::setOverride(std::nullopt);
-    QXUtils::resetForTesting();
+    addEffects({"sfx_general_01", "sfx_bedroom_1", "sfx_bedroom_2", "P008_1", "P008_2", "P008_3", "P008_4"});
   }
 
-  LookBedRoom* enter() {
-    engine::Scene* scene = LookScene::scene(ROOM_BEDROOM);
-    if (!scene) return nullptr;
-    harness_->director()->replaceScene(scene);
-    harness_->step();
-    home = dynamic_cast<LookScene*>(scene->getChildren().front());
-    return home ? dynamic_cast<LookBedRoom*>(home->getCurrentActivity()) : nullptr;
-  }
-  // Frames with the wall clock moving along, as on a device.
-  void play(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) {
-      engine::Clock::advanceOverride(1000 / 60);
-      harness_->step();
-    }
-  }
+  LookBedRoom* enter() { return enterRoom<LookBedRoom>(ROOM_BEDROOM); }
   static QXSprite* item(LookBedRoom* room, const std::string& name) {
     for (engine::Node* child : room->getScrollBar()->getChildren())
       if (child->getName() == name && child->isVisible()) return dynamic_cast<QXSprite*>(child);
@@ -113,10 +82,6 @@ class LookBedRoomTest : public qztest::GLTest {
     return pieces;
   }
 
-  ScratchFolder folder;
-  qztest::RecordingAudio audio;
-  std::vector<std::string> finished;
-  LookScene* home = nullptr;
 };
 
 TEST_F(LookBedRoomTest, ATapPutsEachKindOfDressOnAndASecondTapTakesItOff) {

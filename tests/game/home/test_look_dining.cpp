@@ -25,7 +25,7 @@
 #include "game/pet/PetModel.h"
 #include "tests/engine/core/ScratchFolder.h"
 #include "tests/engine/render/GLTestContext.h"
-#include "tests/testkit/RecordingAudio.h"
+#include "tests/game/home/RoomTestSupport.h"
 
 namespace {
 
@@ -33,46 +33,20 @@ using engine::Vec2;
 constexpr int kCara = 4;
 constexpr int64_t kFrameMillis = 1000 / 60;
 
-class LookDiningTest : public qztest::GLTest {
+class LookDiningTest : public hometest::RoomTest {
  protected:
   void SetUp() override {
-    qztest::GLTest::SetUp();
+    RoomTest::SetUp();
     setFrameSize(256, 192);  // the same design points, a quarter of the pixels to draw
-    QXUtils::resetForTesting();
-    GameManager::sharedGameManager()->resetForTesting();
     GameManager::sharedGameManager()->setModelNo(kCara);
-    QXBase::globalMovingTouchId = -1;
-    engine::Clock::setOverride(1'000'000);
-    QXSkeletonDataCache::getInstance()->removeUnusedSkeletonData();
-    engine::FileUtils::instance().setSearchPaths({QZ_RES_DIR});
-    engine::Settings::instance().open(folder / "settings.xml");
-    engine::AudioEngine::setInstance(&audio);
     for (const char* key : {"sfx_dog_3", "sfx_dining_1", "sfx_dining_3"})
       QXUtils::addEffect(key, std::string("sound/") + key + ".mp3");
-    ActivityLog::setListener([this](const std::string& name) { finished.push_back(name); });
-    engine::Scene* scene = LookScene::scene(ROOM_DINING);
-    ASSERT_NE(scene, nullptr);
-    harness_->director()->replaceScene(scene);
-    harness_->step();
-    home = dynamic_cast<LookScene*>(scene->getChildren().front());
-    ASSERT_NE(home, nullptr);
-    dining = dynamic_cast<LookDining*>(home->getCurrentActivity());
+    dining = enterRoom<LookDining>(ROOM_DINING);
     ASSERT_NE(dining, nullptr);
     play(1.5f);  // past the first click guards
   }
-  void TearDown() override {
-    ActivityLog::setListener(nullptr);
-    engine::AudioEngine::setInstance(nullptr);
-    qztest::GLTest::TearDown();
-    QXSkeletonDataCache::getInstance()->removeUnusedSkeletonData();
-    engine::Clock::setOverride(std::nullopt);
-    QXUtils::resetForTesting();
-  }
 
-  // Frames with the wall clock moving along, as on a device.
-  void play(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) frame();
-  }
+  // One frame with the wall clock moving along, as on a device.
   void frame() {
     engine::Clock::advanceOverride(kFrameMillis);
     harness_->step();
@@ -126,10 +100,6 @@ class LookDiningTest : public qztest::GLTest {
   }
   std::string puppyAnimation() const { return home->getModel()->getSkeleton()->getAnimationName(0); }
 
-  ScratchFolder folder;
-  qztest::RecordingAudio audio;
-  std::vector<std::string> finished;
-  LookScene* home = nullptr;
   LookDining* dining = nullptr;
 };
 

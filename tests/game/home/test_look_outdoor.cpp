@@ -29,7 +29,7 @@
 #include "game/pet/PetModel.h"
 #include "tests/engine/core/ScratchFolder.h"
 #include "tests/engine/render/GLTestContext.h"
-#include "tests/testkit/RecordingAudio.h"
+#include "tests/game/home/RoomTestSupport.h"
 
 namespace {
 
@@ -51,50 +51,22 @@ struct CameraHost : HostBridge {
   }
 };
 
-class OutDoorRoomTest : public qztest::GLTest {
+class OutDoorRoomTest : public hometest::RoomTest {
  protected:
   void SetUp() override {
-    qztest::GLTest::SetUp();
-    QXUtils::resetForTesting();
-    GameManager::sharedGameManager()->resetForTesting();
+    RoomTest::SetUp();
     GameManager::sharedGameManager()->setModelNo(kBuck);
-    QXBase::globalMovingTouchId = -1;
-    engine::Clock::setOverride(1'000'000);
-    engine::AudioEngine::setInstance(&audio);
     host.tempFolder = folder.path() + "/";
     HostBridge::setInstance(&host);
-    for (const char* key : {"button", "camera", "sfx_camera_1", "sfx_dog_1", "sfx_dog_5", "sfx_dog_9", "P007_1",
-                            "P007_2", "P007_3", "P007_4"})
-      QXUtils::addEffect(std::string("sound/") + key + ".mp3");
-    engine::FileUtils::instance().setSearchPaths({QZ_RES_DIR});
-    engine::Settings::instance().open(folder / "settings.xml");
-    ActivityLog::setListener([this](const std::string& name) { finished.push_back(name); });
+    addEffects({"button", "camera", "sfx_camera_1", "sfx_dog_1", "sfx_dog_5", "sfx_dog_9", "P007_1", "P007_2", "P007_3",
+                "P007_4"});
   }
   void TearDown() override {
-    ActivityLog::setListener(nullptr);
-    qztest::GLTest::TearDown();
-    QXSkeletonDataCache::getInstance()->removeUnusedSkeletonData();
     HostBridge::setInstance(nullptr);
-    engine::AudioEngine::setInstance(nullptr);
-    engine::Clock::setOverride(std::nullopt);
-    QXUtils::resetForTesting();
+    RoomTest::TearDown();
   }
 
-  OutDoorRoom* enter() {
-    engine::Scene* scene = LookScene::scene(ROOM_OUTDOOR);
-    if (!scene) return nullptr;
-    harness_->director()->replaceScene(scene);
-    harness_->step();
-    home = dynamic_cast<LookScene*>(scene->getChildren().front());
-    return home ? dynamic_cast<OutDoorRoom*>(home->getCurrentActivity()) : nullptr;
-  }
-  // Frames with the wall clock moving along, as on a device.
-  void play(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) {
-      engine::Clock::advanceOverride(1000 / 60);
-      harness_->step();
-    }
-  }
+  OutDoorRoom* enter() { return enterRoom<OutDoorRoom>(ROOM_OUTDOOR); }
   static Vec2 centreOf(engine::Node* node) {
     engine::Size size = node->getContentSize();
     return node->convertToWorldSpace({size.width / 2, size.height / 2});
@@ -116,11 +88,7 @@ class OutDoorRoomTest : public qztest::GLTest {
     return room->getLayout()->getSubNodeByKey("button" + std::to_string(n))->getChildren().front()->isVisible();
   }
 
-  ScratchFolder folder;
-  qztest::RecordingAudio audio;
   CameraHost host;
-  std::vector<std::string> finished;
-  LookScene* home = nullptr;
 };
 
 TEST_F(OutDoorRoomTest, EachSceneButtonChangesTheBackdropAndPlaysItsPoseOnce) {
