@@ -1,5 +1,6 @@
 #include "game/home/HomeRooms.h"
 
+#include "game/home/HomeTypes.h"
 #include "game/home/rooms/BookRoom.h"
 #include "game/home/rooms/LivingRoom.h"
 #include "game/home/rooms/LookBathRoom.h"
@@ -9,11 +10,11 @@
 
 namespace {
 template <typename Room>
-LookBase* activity(ROOM_TYPE, PetModel* model) { return Room::create(model); }
+LookBase* activity(PetModel* model) { return Room::create(model); }
 template <typename Background>
-LookBgBase* background(ROOM_TYPE, PetModel*) { return Background::create(); }
+LookBgBase* background(PetModel*) { return Background::create(); }
 template <typename Background>
-LookBgBase* puppyBackground(ROOM_TYPE, PetModel* model) { return Background::create(model); }
+LookBgBase* puppyBackground(PetModel* model) { return Background::create(model); }
 
 // By room type.
 constexpr HomeRoom kRooms[kRoomTypeCount] = {

@@ -175,8 +175,8 @@ void LookScene::addRoomAndBgIntoScene(engine::Vec2 point, int type) {
   const HomeRoom* room = homeRoom(type);
   if (!room || !bgLayout_ || !toolLayout_) return;
   ROOM_TYPE roomType = static_cast<ROOM_TYPE>(type);
-  LookBase* activity = room->createActivity(roomType, model_);
-  LookBgBase* background = room->createBackground(roomType, model_);
+  LookBase* activity = room->createActivity(model_);
+  LookBgBase* background = room->createBackground(model_);
   if (!activity || !background) {
     QZ_LOGE(kTag, "%s: %s %d", "addRoomAndBgIntoScene", "the room could not be built", type);
     return;
