@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/skeleton/Attachment.h"
 #include "engine/skeleton/Skeleton.h"
 
 namespace engine {
@@ -47,25 +48,27 @@ int Timeline::keyAt(float time) const {
   return static_cast<int>(std::upper_bound(times_.begin(), times_.end(), time) - times_.begin()) - 1;
 }
 
-template <int Width>
-bool CurveTimeline<Width>::sample(float time, float (&out)[Width]) const {
-  int key = keyAt(time);
-  if (key < 0) return false;
-  const float* now = &values_[static_cast<size_t>(key) * Width];
-  if (static_cast<size_t>(key) + 1 == times_.size()) {
-    std::copy_n(now, Width, out);
-    return true;
+void KeyedValues::sample(const std::vector<float>& times, int key, float time, float* out) const {
+  const float* now = &values_[static_cast<size_t>(key) * width_];
+  if (static_cast<size_t>(key) + 1 == times.size()) {
+    std::copy_n(now, width_, out);
+    return;
   }
-  const float* next = now + Width;
-  float progress = (time - times_[key]) / (times_[key + 1] - times_[key]);
+  const float* next = now + width_;
+  float progress = (time - times[key]) / (times[key + 1] - times[key]);
   float eased = curves_.ease(key, progress);
-  for (int i = 0; i < Width; ++i) out[i] = now[i] + (next[i] - now[i]) * eased;
-  return true;
+  for (size_t i = 0; i < width_; ++i) out[i] = now[i] + (next[i] - now[i]) * eased;
 }
 
-template class CurveTimeline<1>;
-template class CurveTimeline<2>;
-template class CurveTimeline<4>;
+void KeyedValues::sampleOne(const std::vector<float>& times, int key, float time, size_t index, float& out) const {
+  const float* now = &values_[static_cast<size_t>(key) * width_ + index];
+  if (static_cast<size_t>(key) + 1 == times.size()) {
+    out = *now;
+    return;
+  }
+  float progress = (time - times[key]) / (times[key + 1] - times[key]);
+  out = *now + (now[width_] - *now) * curves_.ease(key, progress);
+}
 
 void RotateTimeline::addKey(float time, float angle) {
   if (const float* last = lastKey()) angle = *last + wrapAngle(angle - *last);
@@ -120,6 +123,67 @@ void ColorTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase b
   const Color4F& from = base == MixBase::Setup ? setupColor : slot.color;
   slot.color = {blend(from.r, keyed[0], alpha), blend(from.g, keyed[1], alpha),
                 blend(from.b, keyed[2], alpha), blend(from.a, keyed[3], alpha)};
+}
+
+void DeformTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase base) const {
+  Slot& slot = skeleton.getSlots()[getTarget()];
+  const Attachment* shown = slot.attachment;
+  if (!shown || shown->getType() != AttachmentType::Mesh ||
+      static_cast<const MeshAttachment*>(shown)->getDeformSource() != mesh_)
+    return;
+  std::vector<float>& deform = slot.deform;
+  int key = keyAt(time);
+  if (key < 0) {
+    if (base == MixBase::Setup) deform.clear();
+    return;
+  }
+  // The keyed offsets go straight into the slot's; blending then needs where they came from.
+  const bool fromSetup = base == MixBase::Setup || deform.size() != size_;
+  if (alpha >= 1 || fromSetup) {
+    deform.resize(size_);
+    values_.sample(times_, key, time, deform.data());
+    if (alpha < 1) for (float& offset : deform) offset *= alpha;
+    return;
+  }
+  for (size_t i = 0; i < size_; ++i) {  // one number at a time: the slot's offsets are the base
+    float keyed;
+    values_.sampleOne(times_, key, time, i, keyed);
+    deform[i] = blend(deform[i], keyed, alpha);
+  }
+}
+
+void IkConstraintTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase base) const {
+  IkConstraint& ik = skeleton.getIkConstraints()[getTarget()];
+  const IkConstraintData& setup = *ik.data;
+  float keyed[2];
+  const int key = keyAt(time);
+  if (!sample(time, keyed)) {
+    if (base == MixBase::Setup) ik.setToSetupPose();
+    return;
+  }
+  const bool fromSetup = base == MixBase::Setup;
+  ik.mix = blend(fromSetup ? setup.mix : ik.mix, keyed[0], alpha);
+  ik.softness = blend(fromSetup ? setup.softness : ik.softness, keyed[1], alpha);
+  if (alpha > 0) {
+    ik.bendDirection = switches_[key].bendDirection;
+    ik.compress = switches_[key].compress;
+    ik.stretch = switches_[key].stretch;
+  }
+}
+
+void TransformConstraintTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase base) const {
+  TransformConstraint& constraint = skeleton.getTransformConstraints()[getTarget()];
+  const TransformConstraintData& setup = *constraint.data;
+  float keyed[4];
+  if (!sample(time, keyed)) {
+    if (base == MixBase::Setup) constraint.setToSetupPose();
+    return;
+  }
+  const bool fromSetup = base == MixBase::Setup;
+  constraint.rotateMix = blend(fromSetup ? setup.rotateMix : constraint.rotateMix, keyed[0], alpha);
+  constraint.translateMix = blend(fromSetup ? setup.translateMix : constraint.translateMix, keyed[1], alpha);
+  constraint.scaleMix = blend(fromSetup ? setup.scaleMix : constraint.scaleMix, keyed[2], alpha);
+  constraint.shearMix = blend(fromSetup ? setup.shearMix : constraint.shearMix, keyed[3], alpha);
 }
 
 void AttachmentTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase base) const {

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class MeshAttachment;
 class Skeleton;
 
 // What a timeline's value is blended from: the setup pose, or whatever the property holds now
@@ -32,7 +33,8 @@ class KeyCurves {
 
 class Timeline {
  public:
-  enum class Kind : uint8_t { Rotate, Translate, Scale, Shear, Color, Attachment, DrawOrder };
+  enum class Kind : uint8_t { Rotate, Translate, Scale, Shear, Color, Attachment, DrawOrder, Deform, Ik,
+                              Transform };
 
   virtual ~Timeline() = default;
   // Poses the target as the timeline has it at `time`. Continuous values move from the base
@@ -41,7 +43,7 @@ class Timeline {
   virtual void apply(Skeleton& skeleton, float time, float alpha, MixBase base) const = 0;
 
   Kind getKind() const { return kind_; }
-  int getTarget() const { return target_; }  // bone or slot index; 0 for draw order
+  int getTarget() const { return target_; }  // bone, slot or constraint index; 0 for draw order
   // Identifies the property posed, so that mixing can tell which animations key the same thing.
   uint32_t getPropertyId() const { return static_cast<uint32_t>(kind_) << 24 | static_cast<uint32_t>(target_); }
   bool isDiscrete() const { return kind_ == Kind::Attachment || kind_ == Kind::DrawOrder; }
@@ -61,25 +63,47 @@ class Timeline {
 };
 
 // Keys of `Width` numbers eased by curves.
+// Keys of `width` numbers each, eased by curves.
+class KeyedValues {
+ public:
+  explicit KeyedValues(size_t width) : width_(width) {}
+  KeyCurves& curves() { return curves_; }
+  void add(const float* values) { values_.insert(values_.end(), values, values + width_); }
+  // The values between key `key` and the next (if any) at `time`, into `out` (`width` numbers).
+  void sample(const std::vector<float>& times, int key, float time, float* out) const;
+  // The same for the number at `index` alone.
+  void sampleOne(const std::vector<float>& times, int key, float time, size_t index, float& out) const;
+  const float* last() const { return values_.empty() ? nullptr : &values_[values_.size() - width_]; }
+
+ private:
+  size_t width_;
+  KeyCurves curves_;
+  std::vector<float> values_;
+};
+
 template <int Width>
 class CurveTimeline : public Timeline {
  public:
-  KeyCurves& curves() { return curves_; }
+  KeyCurves& curves() { return values_.curves(); }
   // Keys must come in increasing time; the caller adds one curve per key.
   void addKey(float time, const float (&values)[Width]) {
     times_.push_back(time);
-    values_.insert(values_.end(), values, values + Width);
+    values_.add(values);
   }
 
  protected:
-  using Timeline::Timeline;
+  CurveTimeline(Kind kind, int target) : Timeline(kind, target), values_(Width) {}
   // The keyed value at `time`; false before the first key.
-  bool sample(float time, float (&out)[Width]) const;
-  const float* lastKey() const { return values_.empty() ? nullptr : &values_[values_.size() - Width]; }
+  bool sample(float time, float (&out)[Width]) const {
+    int key = keyAt(time);
+    if (key < 0) return false;
+    values_.sample(times_, key, time, out);
+    return true;
+  }
+  const float* lastKey() const { return values_.last(); }
 
  private:
-  KeyCurves curves_;
-  std::vector<float> values_;
+  KeyedValues values_;
 };
 
 // Bone timelines key offsets from the setup pose (scale: factors of it).
@@ -113,6 +137,51 @@ class ShearTimeline : public CurveTimeline<2> {
 class ColorTimeline : public CurveTimeline<4> {
  public:
   explicit ColorTimeline(int slot) : CurveTimeline(Kind::Color, slot) {}
+  void apply(Skeleton& skeleton, float time, float alpha, MixBase base) const override;
+};
+
+// Offsets of a mesh's vertices (all of them per key), for the slot while it shows that mesh or
+// a mesh linked to it.
+class DeformTimeline : public Timeline {
+ public:
+  DeformTimeline(int slot, const MeshAttachment* mesh, size_t size)
+      : Timeline(Kind::Deform, slot), mesh_(mesh), values_(size), size_(size) {}
+  KeyCurves& curves() { return values_.curves(); }
+  // `offsets` holds the mesh's deformSize() numbers.
+  void addKey(float time, const std::vector<float>& offsets) {
+    times_.push_back(time);
+    values_.add(offsets.data());
+  }
+  void apply(Skeleton& skeleton, float time, float alpha, MixBase base) const override;
+
+ private:
+  const MeshAttachment* mesh_;
+  KeyedValues values_;
+  size_t size_;
+};
+
+// Mix and softness of an IK constraint, with its bend direction, compress and stretch switches.
+class IkConstraintTimeline : public CurveTimeline<2> {
+ public:
+  explicit IkConstraintTimeline(int constraint) : CurveTimeline(Kind::Ik, constraint) {}
+  void addKey(float time, float mix, float softness, int bendDirection, bool compress, bool stretch) {
+    CurveTimeline::addKey(time, {mix, softness});
+    switches_.push_back({bendDirection, compress, stretch});
+  }
+  void apply(Skeleton& skeleton, float time, float alpha, MixBase base) const override;
+
+ private:
+  struct Switches {
+    int bendDirection;
+    bool compress, stretch;
+  };
+  std::vector<Switches> switches_;
+};
+
+// Rotate, translate, scale and shear mixes of a transform constraint.
+class TransformConstraintTimeline : public CurveTimeline<4> {
+ public:
+  explicit TransformConstraintTimeline(int constraint) : CurveTimeline(Kind::Transform, constraint) {}
   void apply(Skeleton& skeleton, float time, float alpha, MixBase base) const override;
 };
 
