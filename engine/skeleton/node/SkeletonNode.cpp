@@ -174,21 +174,47 @@ void SkeletonNode::update(float dt) {
 
 void SkeletonNode::draw(Renderer* renderer, const AffineTransform& m) {
   if (!renderer || !skeleton_ || displayedOpacity_ == 0) return;
+  const Skeleton& skeleton = *skeleton_;
+  const bool showsMesh = std::any_of(skeleton.getSlots().begin(), skeleton.getSlots().end(), [](const Slot& slot) {
+    return slot.attachment && slot.attachment->getType() == AttachmentType::Mesh;
+  });
+  if (showsMesh) drawTriangles(renderer, m);
+  else drawQuads(renderer, m);
+}
+
+namespace {
+
+// The slot's colour for the batch: skeleton × slot × attachment × the node's tint, premultiplied.
+// Zero alpha has no effect in any mode.
+bool batchColour(Color4F colour, Color3B tint, float opacity, Color4B& out) {
+  const float alpha = colour.a * opacity;
+  if (alpha <= 0) return false;
+  out = {toByte(colour.r * tint.r / 255.f * alpha), toByte(colour.g * tint.g / 255.f * alpha),
+         toByte(colour.b * tint.b / 255.f * alpha), toByte(alpha)};
+  return true;
+}
+
+const Texture2D* textureOf(const AtlasPage* page) {
+  return page ? dynamic_cast<const Texture2D*>(page->texture.get()) : nullptr;
+}
+
+Color4F multiply(Color4F x, Color4F y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
+
+}  // namespace
+
+void SkeletonNode::drawQuads(Renderer* renderer, const AffineTransform& m) {
   skeleton_->collectRegionQuads(quads_);
-  const float tintR = displayedColor_.r / 255.f, tintG = displayedColor_.g / 255.f,
-              tintB = displayedColor_.b / 255.f, opacity = displayedOpacity_ / 255.f;
+  const float opacity = displayedOpacity_ / 255.f;
   // Pages are fixed for the length of a draw, so the last look-up is reused while it matches.
   const AtlasPage* page = nullptr;
   const Texture2D* texture = nullptr;
   for (const RegionQuad& quad : quads_) {
     if (quad.page != page) {
       page = quad.page;
-      texture = page ? dynamic_cast<const Texture2D*>(page->texture.get()) : nullptr;
+      texture = textureOf(page);
     }
-    float alpha = quad.color.a * opacity;
-    if (!texture || alpha <= 0) continue;  // premultiplied: no alpha means no effect in every mode
-    Color4B colour{toByte(quad.color.r * tintR * alpha), toByte(quad.color.g * tintG * alpha),
-                   toByte(quad.color.b * tintB * alpha), toByte(alpha)};
+    Color4B colour;
+    if (!texture || !batchColour(quad.color, displayedColor_, opacity, colour)) continue;
     Vertex* v = renderer->reserveQuads(texture, blendFor(quad.blendMode), nullptr, 1);
     static constexpr int kCorner[4] = {0, 1, 3, 2};  // region bl, br, tr, tl -> batch bl, br, tl, tr
     for (int i = 0; i < 4; ++i) {
@@ -197,6 +223,47 @@ void SkeletonNode::draw(Renderer* renderer, const AffineTransform& m) {
       v[i].color = colour;
       v[i].texCoord = {quad.uvs[k].x, quad.uvs[k].y};
     }
+  }
+}
+
+// Regions and meshes alike as indexed triangles, so that consecutive slots of one page and blend
+// mode share a draw call.
+void SkeletonNode::drawTriangles(Renderer* renderer, const AffineTransform& m) {
+  static constexpr uint16_t kRegionTriangles[6] = {0, 1, 2, 2, 3, 0};
+  const Skeleton& skeleton = *skeleton_;
+  const float opacity = displayedOpacity_ / 255.f;
+  for (int slotIndex : skeleton.getDrawOrder()) {
+    const Slot& slot = skeleton.getSlots()[slotIndex];
+    if (!skeleton.computeSlotVertices(slot, points_)) continue;
+    const Vec2* uvs;
+    const uint16_t* indices;
+    size_t indexCount;
+    Color4F attachmentColour;
+    const AtlasRegion* region;
+    if (slot.attachment->getType() == AttachmentType::Region) {
+      const auto& attachment = static_cast<const RegionAttachment&>(*slot.attachment);
+      uvs = attachment.getUVs();
+      indices = kRegionTriangles;
+      indexCount = 6;
+      attachmentColour = attachment.getColor();
+      region = attachment.getRegion();
+    } else {
+      const auto& mesh = static_cast<const MeshAttachment&>(*slot.attachment);
+      uvs = mesh.getUVs().data();
+      indices = mesh.getGeometry().triangles.data();
+      indexCount = mesh.getGeometry().triangles.size();
+      attachmentColour = mesh.getColor();
+      region = mesh.getRegion();
+    }
+    const Texture2D* texture = textureOf(region ? region->page : nullptr);
+    Color4B colour;
+    const Color4F slotColour = multiply(multiply(skeleton_->getColor(), slot.color), attachmentColour);
+    if (!texture || !batchColour(slotColour, displayedColor_, opacity, colour)) continue;
+    vertices_.resize(points_.size());
+    for (size_t i = 0; i < points_.size(); ++i)
+      vertices_[i] = {m.apply(points_[i]), colour, {uvs[i].x, uvs[i].y}};
+    renderer->drawTriangles(texture, vertices_.data(), vertices_.size(), indices, indexCount,
+                            blendFor(slot.data->blendMode));
   }
 }
 
