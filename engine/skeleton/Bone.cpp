@@ -34,7 +34,9 @@ struct Linear {
 
 // The bone's own axes: x turned by rotation + shearX and scaled by scaleX, y turned by
 // rotation + 90 + shearY and scaled by scaleY.
-Linear localLinear(const BonePose& bone) {
+// `Pose` is a BonePose, or a Bone for its own local pose (same member names, no copy).
+template <typename Pose>
+[[gnu::always_inline]] inline Linear localLinear(const Pose& bone) {
   float sinX, cosX;
   sinCosDegrees(bone.rotation + bone.shearX, sinX, cosX);
   if (bone.shearY == bone.shearX) {  // axes stay perpendicular: one sine and cosine serve both
@@ -106,6 +108,31 @@ Linear inheritedWorld(TransformMode mode, const BonePose& bone, const Linear& lo
   return parent * local;
 }
 
+// Both ways of posing share this; the bones of every skeleton pass here each frame.
+template <typename Pose>
+[[gnu::always_inline]] inline void poseWorld(Bone& bone, const Bone* parent, const SkeletonPlacement& placement,
+                                             const Pose& pose) {
+  const Linear local = localLinear(pose);
+  const Linear parentLinear = parent ? Linear{parent->a, parent->b, parent->c, parent->d}
+                                     : Linear{placement.scaleX, 0, 0, placement.scaleY};
+  if (parent) {
+    bone.worldX = parent->a * pose.x + parent->b * pose.y + parent->worldX;
+    bone.worldY = parent->c * pose.x + parent->d * pose.y + parent->worldY;
+  } else {
+    bone.worldX = placement.scaleX * pose.x + placement.x;
+    bone.worldY = placement.scaleY * pose.y + placement.y;
+  }
+  const TransformMode mode = bone.data->transformMode;
+  const Linear world = mode == TransformMode::Normal
+                           ? parentLinear * local
+                           : inheritedWorld(mode, {pose.x, pose.y, pose.rotation, pose.scaleX, pose.scaleY, pose.shearX, pose.shearY},
+                                            local, parentLinear, placement.scaleX, placement.scaleY);
+  bone.a = world.a;
+  bone.b = world.b;
+  bone.c = world.c;
+  bone.d = world.d;
+}
+
 }  // namespace
 
 void Bone::setToSetupPose() {
@@ -118,31 +145,19 @@ void Bone::setToSetupPose() {
   shearY = data->shearY;
 }
 
+void Bone::updateWorldTransform(const Bone* parent, float skeletonX, float skeletonY, float skeletonScaleX,
+                                float skeletonScaleY) {
+  poseWorld(*this, parent, {skeletonX, skeletonY, skeletonScaleX, skeletonScaleY}, *this);
+}
+
 void Bone::updateWorldTransformWith(const Bone* parent, const SkeletonPlacement& placement, const BonePose& pose) {
-  applied = pose;
-  const Linear local = localLinear(pose);
-  const Linear parentLinear = parent ? Linear{parent->a, parent->b, parent->c, parent->d}
-                                     : Linear{placement.scaleX, 0, 0, placement.scaleY};
-  if (parent) {
-    worldX = parent->a * pose.x + parent->b * pose.y + parent->worldX;
-    worldY = parent->c * pose.x + parent->d * pose.y + parent->worldY;
-  } else {
-    worldX = placement.scaleX * pose.x + placement.x;
-    worldY = placement.scaleY * pose.y + placement.y;
-  }
-  const TransformMode mode = data->transformMode;
-  const Linear world = mode == TransformMode::Normal
-                           ? parentLinear * local
-                           : inheritedWorld(mode, pose, local, parentLinear, placement.scaleX, placement.scaleY);
-  a = world.a;
-  b = world.b;
-  c = world.c;
-  d = world.d;
+  poseWorld(*this, parent, placement, pose);
 }
 
 // Undoes the parent's transform (as if the bone inherited all of it), then reads rotation, scales
 // and the y axis's shear off the local matrix; the x axis keeps no shear.
-void Bone::updateAppliedFromWorld(const Bone* parent, const SkeletonPlacement& placement) {
+BonePose Bone::localPoseFromWorld(const Bone* parent, const SkeletonPlacement& placement) const {
+  BonePose applied;
   Linear parentLinear{placement.scaleX, 0, 0, placement.scaleY};
   float dx = worldX - placement.x, dy = worldY - placement.y;
   if (parent) {
@@ -170,6 +185,7 @@ void Bone::updateAppliedFromWorld(const Bone* parent, const SkeletonPlacement& p
     applied.rotation = std::atan2(local.d, local.b) * kDegrees - 90;
     applied.shearY = 0;
   }
+  return applied;
 }
 
 float Bone::getWorldRotationX() const { return std::atan2(c, a) * kDegrees; }

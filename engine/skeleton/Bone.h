@@ -21,15 +21,14 @@ struct Bone {
 
   void setToSetupPose();
   // `parent` is null for a root, which is placed by the skeleton's own position and scale.
-  void updateWorldTransform(const Bone* parent, const SkeletonPlacement& placement) {
-    updateWorldTransformWith(parent, placement, {x, y, rotation, scaleX, scaleY, shearX, shearY});
-  }
-  // The world transform of another local pose, which becomes the applied one (constraints pose
-  // bones this way without touching what animations wrote).
+  void updateWorldTransform(const Bone* parent, float skeletonX, float skeletonY, float skeletonScaleX,
+                            float skeletonScaleY);
+  // The world transform of another local pose (constraints pose bones this way without touching
+  // what animations wrote).
   void updateWorldTransformWith(const Bone* parent, const SkeletonPlacement& placement, const BonePose& pose);
   // The local pose that gives the current world transform under the parent's, after something
   // set the world transform directly.
-  void updateAppliedFromWorld(const Bone* parent, const SkeletonPlacement& placement);
+  BonePose localPoseFromWorld(const Bone* parent, const SkeletonPlacement& placement) const;
 
   Vec2 localToWorld(Vec2 p) const { return {a * p.x + b * p.y + worldX, c * p.x + d * p.y + worldY}; }
   // World rotation of the bone's x axis, degrees counter-clockwise.
@@ -39,7 +38,6 @@ struct Bone {
 
   const BoneData* data;
   float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, shearX = 0, shearY = 0;
-  BonePose applied;  // the local pose the world transform was last computed from
   float a = 1, b = 0, c = 0, d = 1, worldX = 0, worldY = 0;
 };
 

@@ -16,6 +16,12 @@ const Bone* parentOf(const std::vector<Bone>& bones, const Bone& bone) {
   return bone.data->parent >= 0 ? &bones[bone.data->parent] : nullptr;
 }
 
+// Poses a bone with a local pose of the constraint's making, which later constraints then see.
+void poseWith(ConstraintPoses& poses, Bone& bone, const BonePose& pose) {
+  poses.applied[bone.data->index] = pose;
+  bone.updateWorldTransformWith(parentOf(poses.bones, bone), poses.placement, pose);
+}
+
 // A world point in the space the bone's local position is given in (its parent's, or the
 // skeleton's for a root).
 Vec2 toParentSpace(const Bone* parent, const SkeletonPlacement& placement, Vec2 world) {
@@ -34,10 +40,10 @@ bool turnsInWorld(const Bone& bone) {
   return mode == TransformMode::OnlyTranslation || mode == TransformMode::NoRotationOrReflection;
 }
 
-void aimOne(std::vector<Bone>& bones, Bone& bone, Vec2 target, const IkConstraint& ik,
-            const SkeletonPlacement& placement) {
-  const Bone* parent = parentOf(bones, bone);
-  BonePose pose = bone.applied;
+void aimOne(ConstraintPoses& poses, Bone& bone, Vec2 target, const IkConstraint& ik) {
+  const SkeletonPlacement& placement = poses.placement;
+  const Bone* parent = parentOf(poses.bones, bone);
+  BonePose pose = poses.applied[bone.data->index];
   Vec2 toTarget;
   if (turnsInWorld(bone)) {
     const float sx = placement.scaleX != 0 ? placement.scaleX : 1, sy = placement.scaleY != 0 ? placement.scaleY : 1;
@@ -54,7 +60,7 @@ void aimOne(std::vector<Bone>& bones, Bone& bone, Vec2 target, const IkConstrain
     pose.scaleX *= factor;
     if (ik.data->uniform) pose.scaleY *= factor;
   }
-  bone.updateWorldTransformWith(parent, placement, pose);
+  poseWith(poses, bone, pose);
 }
 
 // A direction keeps its angle under a mirroring of the axes with these signs: how angles map.
@@ -67,19 +73,18 @@ float mirrored(float degrees, float signX, float signY) {
 // origin, l1 to the child's origin and l2 along the child, and the law of cosines gives the angle
 // at the joint that puts the end on the target. The parent's scale is taken as uniform (its x
 // scale sets the child's length); its signs mirror the angles.
-void aimTwo(std::vector<Bone>& bones, Bone& parentBone, Bone& child, Vec2 target, const IkConstraint& ik,
-            const SkeletonPlacement& placement) {
-  const Bone* grandparent = parentOf(bones, parentBone);
-  BonePose p = parentBone.applied, c = child.applied;
+void aimTwo(ConstraintPoses& poses, Bone& parentBone, Bone& child, Vec2 target, const IkConstraint& ik) {
+  const Bone* grandparent = parentOf(poses.bones, parentBone);
+  BonePose p = poses.applied[parentBone.data->index], c = poses.applied[child.data->index];
   const float signX = p.scaleX < 0 ? -1.0f : 1.0f, signY = p.scaleY < 0 ? -1.0f : 1.0f;
   const float scale = std::fabs(p.scaleX);
   const Vec2 joint{c.x * p.scaleX, c.y * p.scaleY};
   const float l1 = joint.length(), l2 = child.data->length * std::fabs(c.scaleX) * scale;
-  Vec2 toTarget = toParentSpace(grandparent, placement, target) - Vec2{p.x, p.y};
+  Vec2 toTarget = toParentSpace(grandparent, poses.placement, target) - Vec2{p.x, p.y};
   float distance = toTarget.length();
   if (l1 < 1e-4f || l2 < 1e-4f || distance < 1e-4f) {
-    aimOne(bones, parentBone, target, ik, placement);
-    child.updateWorldTransformWith(&parentBone, placement, c);
+    aimOne(poses, parentBone, target, ik);
+    poseWith(poses, child, c);
     return;
   }
   const float span = l1 + l2;
@@ -106,8 +111,8 @@ void aimTwo(std::vector<Bone>& bones, Bone& parentBone, Bone& child, Vec2 target
   const float childRotation = mirrored(childAxis, signX, signY) - c.shearX;
   p.rotation += wrapDegrees(parentRotation - p.rotation) * ik.mix;
   c.rotation += wrapDegrees(childRotation - c.rotation) * ik.mix;
-  parentBone.updateWorldTransformWith(grandparent, placement, p);
-  child.updateWorldTransformWith(&parentBone, placement, c);
+  poseWith(poses, parentBone, p);
+  poseWith(poses, child, c);
 }
 
 }  // namespace
@@ -120,11 +125,12 @@ void IkConstraint::setToSetupPose() {
   stretch = data->stretch;
 }
 
-void IkConstraint::apply(std::vector<Bone>& bones, const SkeletonPlacement& placement) const {
+void IkConstraint::apply(ConstraintPoses& poses) const {
+  std::vector<Bone>& bones = poses.bones;
   const Bone& target = bones[data->target];
   const Vec2 goal{target.worldX, target.worldY};
-  if (data->bones.size() == 1) aimOne(bones, bones[data->bones[0]], goal, *this, placement);
-  else aimTwo(bones, bones[data->bones[0]], bones[data->bones[1]], goal, *this, placement);
+  if (data->bones.size() == 1) aimOne(poses, bones[data->bones[0]], goal, *this);
+  else aimTwo(poses, bones[data->bones[0]], bones[data->bones[1]], goal, *this);
 }
 
 void TransformConstraint::setToSetupPose() {
@@ -146,7 +152,8 @@ void turnAxes(Bone& bone, float radians) {
 }
 
 // World modes: the bones' world matrices move towards the target's (absolute) or by it (relative).
-void applyWorld(const TransformConstraint& constraint, std::vector<Bone>& bones, const SkeletonPlacement& placement) {
+void applyWorld(const TransformConstraint& constraint, ConstraintPoses& poses) {
+  std::vector<Bone>& bones = poses.bones;
   const TransformConstraintData& data = *constraint.data;
   const Bone& target = bones[data.target];
   const float targetDet = target.a * target.d - target.b * target.c;
@@ -192,17 +199,16 @@ void applyWorld(const TransformConstraint& constraint, std::vector<Bone>& bones,
       bone.b = std::cos(angle) * lengthY;
       bone.d = std::sin(angle) * lengthY;
     }
-    bone.updateAppliedFromWorld(parentOf(bones, bone), placement);
+    poses.applied[index] = bone.localPoseFromWorld(parentOf(bones, bone), poses.placement);
   }
 }
 
 // Local modes: the bones' local poses move towards the target's (absolute) or by it (relative).
-void applyLocal(const TransformConstraint& constraint, std::vector<Bone>& bones, const SkeletonPlacement& placement) {
+void applyLocal(const TransformConstraint& constraint, ConstraintPoses& poses) {
   const TransformConstraintData& data = *constraint.data;
-  const BonePose& t = bones[data.target].applied;
+  const BonePose t = poses.applied[data.target];
   for (int index : data.bones) {
-    Bone& bone = bones[index];
-    BonePose pose = bone.applied;
+    BonePose pose = poses.applied[index];
     if (data.relative) {
       pose.rotation += (t.rotation + data.offsetRotation) * constraint.rotateMix;
       pose.x += (t.x + data.offsetX) * constraint.translateMix;
@@ -218,15 +224,15 @@ void applyLocal(const TransformConstraint& constraint, std::vector<Bone>& bones,
       if (pose.scaleY != 0) pose.scaleY += (t.scaleY + data.offsetScaleY - pose.scaleY) * constraint.scaleMix;
       pose.shearY += wrapDegrees(t.shearY + data.offsetShearY - pose.shearY) * constraint.shearMix;
     }
-    bone.updateWorldTransformWith(parentOf(bones, bone), placement, pose);
+    poseWith(poses, poses.bones[index], pose);
   }
 }
 
 }  // namespace
 
-void TransformConstraint::apply(std::vector<Bone>& bones, const SkeletonPlacement& placement) const {
-  if (data->local) applyLocal(*this, bones, placement);
-  else applyWorld(*this, bones, placement);
+void TransformConstraint::apply(ConstraintPoses& poses) const {
+  if (data->local) applyLocal(*this, poses);
+  else applyWorld(*this, poses);
 }
 
 }  // namespace engine

@@ -40,6 +40,7 @@ void Skeleton::buildUpdateOrder() {
     constraints.push_back({t.order, {UpdateStep::Kind::Transform, static_cast<int>(i)}, &t.bones, t.target, t.local});
   }
   if (constraints.empty()) return;
+  applied_.resize(bones_.size());
   std::stable_sort(constraints.begin(), constraints.end(),
                    [](const Pending& x, const Pending& y) { return x.order < y.order; });
   const auto& boneData = data_->getBones();
@@ -97,19 +98,23 @@ void Skeleton::setSlotsToSetupPose() {
 void Skeleton::updateWorldTransform() {
   auto poseBone = [this](Bone& bone) {
     const Bone* parent = bone.data->parent >= 0 ? &bones_[bone.data->parent] : nullptr;
-    bone.updateWorldTransform(parent, placement_);
+    bone.updateWorldTransform(parent, placement_.x, placement_.y, placement_.scaleX, placement_.scaleY);
   };
   if (updateOrder_.empty()) {
     for (Bone& bone : bones_) poseBone(bone);
     return;
   }
-  // Constraints read their bones' applied pose: this frame's local pose until something poses them.
-  for (Bone& bone : bones_) bone.applied = {bone.x, bone.y, bone.rotation, bone.scaleX, bone.scaleY, bone.shearX, bone.shearY};
+  // Constraints see this frame's local poses until something poses the bones otherwise.
+  for (size_t i = 0; i < bones_.size(); ++i) {
+    const Bone& bone = bones_[i];
+    applied_[i] = {bone.x, bone.y, bone.rotation, bone.scaleX, bone.scaleY, bone.shearX, bone.shearY};
+  }
+  ConstraintPoses poses{bones_, applied_, placement_};
   for (const UpdateStep& step : updateOrder_) {
     switch (step.kind) {
       case UpdateStep::Kind::Bone: poseBone(bones_[step.index]); break;
-      case UpdateStep::Kind::Ik: ikConstraints_[step.index].apply(bones_, placement_); break;
-      case UpdateStep::Kind::Transform: transformConstraints_[step.index].apply(bones_, placement_); break;
+      case UpdateStep::Kind::Ik: ikConstraints_[step.index].apply(poses); break;
+      case UpdateStep::Kind::Transform: transformConstraints_[step.index].apply(poses); break;
     }
   }
 }

@@ -117,6 +117,7 @@ class Skeleton {
   std::vector<IkConstraint> ikConstraints_;
   std::vector<TransformConstraint> transformConstraints_;
   std::vector<UpdateStep> updateOrder_;  // empty without constraints: bones in data order
+  std::vector<BonePose> applied_;        // for constraints, by bone index
   std::vector<Slot> slots_;
   std::vector<int> drawOrder_;
   const Skin* skin_ = nullptr;

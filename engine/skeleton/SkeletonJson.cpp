@@ -322,6 +322,7 @@ bool SkeletonJson::readSlots(const Value& root) {
     slot.color = getColor(map, "color", Color4F{});
     slot.attachmentName = getString(map, "attachment", "");
     slot.blendMode = parseBlendMode(getString(map, "blend", nullptr));
+    if (member(map, "dark")) warnOnce("two-colour tint: the dark colour is not drawn");
     data_.slots_.push_back(std::move(slot));
   }
   return true;
@@ -620,8 +621,9 @@ void SkeletonJson::readSlotTimelines(const Value& slots, std::vector<std::unique
           attachment->addKey(keyTime(key, previous), getString(key, "name", ""));
         out.push_back(std::move(attachment));
       } else if (kind == "color" || kind == "twoColor") {
-        // Two-colour keys tint with "light"; the dark colour is not supported.
+        // Two-colour keys tint with "light"; the dark colour is not drawn.
         const char* field = kind == "color" ? "color" : "light";
+        if (kind == "twoColor") warnOnce("two-colour tint: the dark colour is not drawn");
         auto color = std::make_unique<ColorTimeline>(index);
         for (const Value& key : keys.GetArray()) {
           Color4F c = getColor(key, field, Color4F{});

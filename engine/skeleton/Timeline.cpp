@@ -48,27 +48,25 @@ int Timeline::keyAt(float time) const {
   return static_cast<int>(std::upper_bound(times_.begin(), times_.end(), time) - times_.begin()) - 1;
 }
 
-void KeyedValues::sample(const std::vector<float>& times, int key, float time, float* out) const {
-  const float* now = &values_[static_cast<size_t>(key) * width_];
-  if (static_cast<size_t>(key) + 1 == times.size()) {
-    std::copy_n(now, width_, out);
-    return;
+template <int Width>
+bool CurveTimeline<Width>::sample(float time, float (&out)[Width]) const {
+  int key = keyAt(time);
+  if (key < 0) return false;
+  const float* now = &values_[static_cast<size_t>(key) * Width];
+  if (static_cast<size_t>(key) + 1 == times_.size()) {
+    std::copy_n(now, Width, out);
+    return true;
   }
-  const float* next = now + width_;
-  float progress = (time - times[key]) / (times[key + 1] - times[key]);
+  const float* next = now + Width;
+  float progress = (time - times_[key]) / (times_[key + 1] - times_[key]);
   float eased = curves_.ease(key, progress);
-  for (size_t i = 0; i < width_; ++i) out[i] = now[i] + (next[i] - now[i]) * eased;
+  for (int i = 0; i < Width; ++i) out[i] = now[i] + (next[i] - now[i]) * eased;
+  return true;
 }
 
-void KeyedValues::sampleOne(const std::vector<float>& times, int key, float time, size_t index, float& out) const {
-  const float* now = &values_[static_cast<size_t>(key) * width_ + index];
-  if (static_cast<size_t>(key) + 1 == times.size()) {
-    out = *now;
-    return;
-  }
-  float progress = (time - times[key]) / (times[key + 1] - times[key]);
-  out = *now + (now[width_] - *now) * curves_.ease(key, progress);
-}
+template class CurveTimeline<1>;
+template class CurveTimeline<2>;
+template class CurveTimeline<4>;
 
 void RotateTimeline::addKey(float time, float angle) {
   if (const float* last = lastKey()) angle = *last + wrapAngle(angle - *last);
@@ -137,18 +135,16 @@ void DeformTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase 
     if (base == MixBase::Setup) deform.clear();
     return;
   }
-  // The keyed offsets go straight into the slot's; blending then needs where they came from.
+  const float* now = &values_[static_cast<size_t>(key) * size_];
+  const bool last = static_cast<size_t>(key) + 1 == times_.size();
+  const float* next = last ? now : now + size_;
+  const float eased = last ? 0 : curves_.ease(key, (time - times_[key]) / (times_[key + 1] - times_[key]));
+  // Offsets the slot holds for another mesh, or none, blend from the setup shape.
   const bool fromSetup = base == MixBase::Setup || deform.size() != size_;
-  if (alpha >= 1 || fromSetup) {
-    deform.resize(size_);
-    values_.sample(times_, key, time, deform.data());
-    if (alpha < 1) for (float& offset : deform) offset *= alpha;
-    return;
-  }
-  for (size_t i = 0; i < size_; ++i) {  // one number at a time: the slot's offsets are the base
-    float keyed;
-    values_.sampleOne(times_, key, time, i, keyed);
-    deform[i] = blend(deform[i], keyed, alpha);
+  deform.resize(size_);
+  for (size_t i = 0; i < size_; ++i) {
+    const float keyed = now[i] + (next[i] - now[i]) * eased, from = fromSetup ? 0 : deform[i];
+    deform[i] = blend(from, keyed, alpha);
   }
 }
 

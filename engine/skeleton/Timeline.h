@@ -63,47 +63,25 @@ class Timeline {
 };
 
 // Keys of `Width` numbers eased by curves.
-// Keys of `width` numbers each, eased by curves.
-class KeyedValues {
- public:
-  explicit KeyedValues(size_t width) : width_(width) {}
-  KeyCurves& curves() { return curves_; }
-  void add(const float* values) { values_.insert(values_.end(), values, values + width_); }
-  // The values between key `key` and the next (if any) at `time`, into `out` (`width` numbers).
-  void sample(const std::vector<float>& times, int key, float time, float* out) const;
-  // The same for the number at `index` alone.
-  void sampleOne(const std::vector<float>& times, int key, float time, size_t index, float& out) const;
-  const float* last() const { return values_.empty() ? nullptr : &values_[values_.size() - width_]; }
-
- private:
-  size_t width_;
-  KeyCurves curves_;
-  std::vector<float> values_;
-};
-
 template <int Width>
 class CurveTimeline : public Timeline {
  public:
-  KeyCurves& curves() { return values_.curves(); }
+  KeyCurves& curves() { return curves_; }
   // Keys must come in increasing time; the caller adds one curve per key.
   void addKey(float time, const float (&values)[Width]) {
     times_.push_back(time);
-    values_.add(values);
+    values_.insert(values_.end(), values, values + Width);
   }
 
  protected:
-  CurveTimeline(Kind kind, int target) : Timeline(kind, target), values_(Width) {}
+  using Timeline::Timeline;
   // The keyed value at `time`; false before the first key.
-  bool sample(float time, float (&out)[Width]) const {
-    int key = keyAt(time);
-    if (key < 0) return false;
-    values_.sample(times_, key, time, out);
-    return true;
-  }
-  const float* lastKey() const { return values_.last(); }
+  bool sample(float time, float (&out)[Width]) const;
+  const float* lastKey() const { return values_.empty() ? nullptr : &values_[values_.size() - Width]; }
 
  private:
-  KeyedValues values_;
+  KeyCurves curves_;
+  std::vector<float> values_;
 };
 
 // Bone timelines key offsets from the setup pose (scale: factors of it).
@@ -145,19 +123,20 @@ class ColorTimeline : public CurveTimeline<4> {
 class DeformTimeline : public Timeline {
  public:
   DeformTimeline(int slot, const MeshAttachment* mesh, size_t size)
-      : Timeline(Kind::Deform, slot), mesh_(mesh), values_(size), size_(size) {}
-  KeyCurves& curves() { return values_.curves(); }
+      : Timeline(Kind::Deform, slot), mesh_(mesh), size_(size) {}
+  KeyCurves& curves() { return curves_; }
   // `offsets` holds the mesh's deformSize() numbers.
   void addKey(float time, const std::vector<float>& offsets) {
     times_.push_back(time);
-    values_.add(offsets.data());
+    values_.insert(values_.end(), offsets.begin(), offsets.begin() + static_cast<long>(size_));
   }
   void apply(Skeleton& skeleton, float time, float alpha, MixBase base) const override;
 
  private:
   const MeshAttachment* mesh_;
-  KeyedValues values_;
   size_t size_;
+  KeyCurves curves_;
+  std::vector<float> values_;  // size_ per key
 };
 
 // Mix and softness of an IK constraint, with its bend direction, compress and stretch switches.

@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   AnimationState state(data);
   state.setDefaultMix(0.1f);
   std::vector<RegionQuad> quads;
+  std::vector<Vec2> vertices;
   for (const auto& animation : data->getAnimations()) {
     state.setAnimation(0, animation.get(), true);
     state.addAnimation(1, animation.get(), false, 0);
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
       skeleton.updateWorldTransform();
     }
     skeleton.collectRegionQuads(quads);
+    for (const Slot& slot : skeleton.getSlots()) skeleton.computeSlotVertices(slot, vertices);
     (void)skeleton.getBounds();
   }
   state.clearTracks();

@@ -77,7 +77,7 @@ TEST(IkChains, TheMixTimelineBlendsTowardsTheAnimatedPose) {
   relax->apply(skeleton, 0.5f, false);
   skeleton.updateWorldTransform();
   EXPECT_NEAR(skeleton.findBone("upper")->getWorldRotationX(), -5.08186f, 1e-3);
-  EXPECT_NEAR(skeleton.findBone("lower")->applied.rotation, 43.85378f, 1e-3);
+  EXPECT_NEAR(skeleton.findBone("lower")->getWorldRotationX(), -5.08186f + 43.85378f, 1e-3);
   relax->apply(skeleton, 1, false);
   skeleton.updateWorldTransform();
   Vec2 end = tip(*skeleton.findBone("lower"));  // mix 0: the straight setup pose
