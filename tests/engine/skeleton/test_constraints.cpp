@@ -44,7 +44,9 @@ TEST_P(IkChains, EndWhereTheTargetSaysMirroredOrNot) {
     EXPECT_NEAR(end.x, expected.end.x * mirror, 1e-3);
     EXPECT_NEAR(end.y, expected.end.y, 1e-3);
     EXPECT_NEAR(first.getWorldScaleX(), expected.firstScaleX, 1e-4);
-    if (mirror > 0) EXPECT_NEAR(first.getWorldRotationX(), expected.firstRotation, 1e-3);
+    if (mirror > 0) {
+      EXPECT_NEAR(first.getWorldRotationX(), expected.firstRotation, 1e-3);
+    }
   }
 }
 
