@@ -11,7 +11,7 @@ namespace engine {
 struct AtlasRegion;
 struct Bone;
 
-enum class AttachmentType { Region, BoundingBox, Mesh, Point };
+enum class AttachmentType { Region, BoundingBox, Mesh, Point, Path };
 
 // Points placed on the slot's bone, or weighted over several bones.
 struct AttachmentVertices {
@@ -129,6 +129,29 @@ class MeshAttachment : public Attachment {
   std::shared_ptr<const MeshGeometry> geometry_;
   std::vector<Vec2> uvs_;
   const MeshAttachment* deformSource_ = this;
+};
+
+// Cubic Bézier curves through bone-placed points: per point its incoming handle, the point and its
+// outgoing handle. Open paths have one curve fewer than points; closed ones wrap round.
+class PathAttachment : public Attachment {
+ public:
+  PathAttachment(std::string name, AttachmentVertices vertices, std::vector<float> lengths, bool closed,
+                 bool constantSpeed)
+      : Attachment(AttachmentType::Path, std::move(name)), vertices_(std::move(vertices)),
+        lengths_(std::move(lengths)), closed_(closed), constantSpeed_(constantSpeed) {}
+
+  const AttachmentVertices& getVertices() const { return vertices_; }
+  // The length of the path up to the end of each curve, as the export measured it.
+  const std::vector<float>& getLengths() const { return lengths_; }
+  bool isClosed() const { return closed_; }
+  // Whether positions along it are measured along the posed curves (else the exported lengths
+  // share them out).
+  bool isConstantSpeed() const { return constantSpeed_; }
+
+ private:
+  AttachmentVertices vertices_;
+  std::vector<float> lengths_;
+  bool closed_, constantSpeed_;
 };
 
 // A named place and direction on a bone, for the game to put things at.

@@ -236,3 +236,153 @@ void TransformConstraint::apply(ConstraintPoses& poses) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+struct Bezier {
+  Vec2 p0, p1, p2, p3;
+  Vec2 at(float t) const {
+    const float u = 1 - t;
+    return p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t);
+  }
+  Vec2 tangent(float t) const {
+    const float u = 1 - t;
+    return (p1 - p0) * (3 * u * u) + (p2 - p1) * (6 * u * t) + (p3 - p2) * (3 * t * t);
+  }
+  // The direction at an end; a handle on its point gives none, so the chord does.
+  Vec2 endDirection(float t) const {
+    Vec2 direction = tangent(t).normalized();
+    return direction == Vec2{} ? (p3 - p0).normalized() : direction;
+  }
+};
+
+// Lengths along a curve come from straight pieces between evenly spaced parameters.
+constexpr int kCurvePieces = 16;
+
+float curveLength(const Bezier& curve) {
+  float length = 0;
+  Vec2 previous = curve.p0;
+  for (int i = 1; i <= kCurvePieces; ++i) {
+    const Vec2 next = curve.at(static_cast<float>(i) / kCurvePieces);
+    length += next.distance(previous);
+    previous = next;
+  }
+  return length;
+}
+
+// The parameter at `fraction` of the curve's length.
+float parameterAt(const Bezier& curve, float fraction) {
+  const float goal = fraction * curveLength(curve);
+  float length = 0;
+  Vec2 previous = curve.p0;
+  for (int i = 1; i <= kCurvePieces; ++i) {
+    const Vec2 next = curve.at(static_cast<float>(i) / kCurvePieces);
+    const float piece = next.distance(previous);
+    if (length + piece >= goal) {
+      const float within = piece > 0 ? (goal - length) / piece : 0;
+      return (static_cast<float>(i - 1) + within) / kCurvePieces;
+    }
+    length += piece;
+    previous = next;
+  }
+  return 1;
+}
+
+}  // namespace
+
+void PathConstraint::setToSetupPose() {
+  position = data->position;
+  spacing = data->spacing;
+  rotateMix = data->rotateMix;
+  translateMix = data->translateMix;
+}
+
+void PathConstraint::apply(ConstraintPoses& poses, const PathAttachment& path, const Bone& slotBone,
+                           const std::vector<float>& deform) {
+  using Mode = PathConstraintData;
+  const AttachmentVertices& vertices = path.getVertices();
+  points_.resize(static_cast<size_t>(vertices.count));
+  vertices.computeWorld(slotBone, poses.bones, deform, points_.data());
+  const int pointCount = vertices.count / 3, curves = path.isClosed() ? pointCount : pointCount - 1;
+  if (curves < 1) return;
+  auto curve = [&](int k) {
+    auto point = [&](int i) { return points_[static_cast<size_t>(i % vertices.count)]; };
+    return Bezier{point(3 * k + 1), point(3 * k + 2), point(3 * k + 3), point(3 * k + 4)};
+  };
+  const std::vector<float>& exported = path.getLengths();
+  curveLengths_.resize(static_cast<size_t>(curves));
+  for (int k = 0; k < curves; ++k) {
+    curveLengths_[k] = path.isConstantSpeed() || exported.size() != curveLengths_.size()
+                           ? (k ? curveLengths_[k - 1] : 0) + curveLength(curve(k))
+                           : exported[k];
+  }
+  const float total = curveLengths_.back();
+  if (!(total > 0)) return;
+
+  // Where along the path each bone goes; chains also place the last bone's tip.
+  const bool chain = data->rotateMode != Mode::RotateMode::Tangent;
+  const size_t boneCount = data->bones.size(), placeCount = boneCount + (chain ? 1 : 0);
+  distances_.resize(placeCount);
+  float distance = data->positionMode == Mode::PositionMode::Percent ? position * total : position;
+  for (size_t i = 0; i < placeCount; ++i) {
+    distances_[i] = distance;
+    if (i == boneCount) break;
+    switch (data->spacingMode) {
+      case Mode::SpacingMode::Length: {
+        const Bone& bone = poses.bones[data->bones[i]];
+        distance += bone.data->length * bone.getWorldScaleX() + spacing;
+        break;
+      }
+      case Mode::SpacingMode::Fixed: distance += spacing; break;
+      case Mode::SpacingMode::Percent: distance += spacing * total; break;
+    }
+  }
+  places_.resize(placeCount);
+  tangents_.resize(placeCount);
+  for (size_t i = 0; i < placeCount; ++i) {
+    float d = distances_[i];
+    if (path.isClosed()) {
+      d = std::fmod(d, total);
+      if (d < 0) d += total;
+    } else if (d < 0 || d > total) {  // straight on past either end
+      const bool before = d < 0;
+      const Bezier end = curve(before ? 0 : curves - 1);
+      tangents_[i] = end.endDirection(before ? 0 : 1);
+      places_[i] = (before ? end.p0 : end.p3) + tangents_[i] * (before ? d : d - total);
+      continue;
+    }
+    const int k = static_cast<int>(std::lower_bound(curveLengths_.begin(), curveLengths_.end(), d) - curveLengths_.begin());
+    const int index = std::min(k, curves - 1);
+    const float start = index ? curveLengths_[index - 1] : 0, length = curveLengths_[index] - start;
+    const float fraction = length > 0 ? std::clamp((d - start) / length, 0.0f, 1.0f) : 0;
+    const Bezier piece = curve(index);
+    const float t = path.isConstantSpeed() ? parameterAt(piece, fraction) : fraction;
+    places_[i] = piece.at(t);
+    tangents_[i] = piece.tangent(t);
+  }
+
+  const float offset = data->offsetRotation * kRadians;
+  for (size_t i = 0; i < boneCount; ++i) {
+    const int index = data->bones[i];
+    Bone& bone = poses.bones[index];
+    bone.worldX += (places_[i].x - bone.worldX) * translateMix;
+    bone.worldY += (places_[i].y - bone.worldY) * translateMix;
+    const Vec2 direction = chain ? places_[i + 1] - places_[i] : tangents_[i];
+    if (data->rotateMode == Mode::RotateMode::ChainScale) {
+      const float length = bone.data->length * bone.getWorldScaleX();
+      if (length > 1e-5f) {
+        const float factor = (direction.length() / length - 1) * rotateMix + 1;
+        bone.a *= factor;
+        bone.c *= factor;
+      }
+    }
+    if (rotateMix != 0 && !(direction == Vec2{})) {
+      const float turn = std::atan2(direction.y, direction.x) + offset - std::atan2(bone.c, bone.a);
+      turnAxes(bone, wrapRadians(turn) * rotateMix);
+    }
+    poses.applied[index] = bone.localPoseFromWorld(parentOf(poses.bones, bone), poses.placement);
+  }
+}
+
+}  // namespace engine

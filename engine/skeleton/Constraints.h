@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/skeleton/Attachment.h"
 #include "engine/skeleton/Bone.h"
 #include "engine/skeleton/SkeletonData.h"
 
@@ -36,6 +37,23 @@ struct TransformConstraint {
 
   const TransformConstraintData* data;
   float rotateMix = 1, translateMix = 1, scaleMix = 1, shearMix = 1;
+};
+
+struct PathConstraint {
+  explicit PathConstraint(const PathConstraintData& constraintData) : data(&constraintData) { setToSetupPose(); }
+  void setToSetupPose();
+  // `path` lies on `slotBone` (or on the bones it is weighted to), moved by `deform`.
+  void apply(ConstraintPoses& poses, const PathAttachment& path, const Bone& slotBone,
+             const std::vector<float>& deform);
+
+  const PathConstraintData* data;
+  float position = 0, spacing = 0, rotateMix = 1, translateMix = 1;
+
+ private:
+  // Reused every frame.
+  std::vector<Vec2> points_;
+  std::vector<float> curveLengths_, distances_;
+  std::vector<Vec2> places_, tangents_;
 };
 
 }  // namespace engine

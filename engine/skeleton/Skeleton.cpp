@@ -16,6 +16,7 @@ Skeleton::Skeleton(SkeletonData* data) : data_(data) {
   for (const IkConstraintData& ik : data->getIkConstraints()) ikConstraints_.emplace_back(ik);
   for (const TransformConstraintData& transform : data->getTransformConstraints())
     transformConstraints_.emplace_back(transform);
+  for (const PathConstraintData& path : data->getPathConstraints()) pathConstraints_.emplace_back(path);
   buildUpdateOrder();
   setSlotsToSetupPose();
 }
@@ -27,17 +28,32 @@ void Skeleton::buildUpdateOrder() {
     int order;
     UpdateStep step;
     const std::vector<int>* bones;
-    int target;
+    std::vector<int> reads;  // bones whose world transforms it reads
     bool local;
   };
   std::vector<Pending> constraints;
   for (size_t i = 0; i < ikConstraints_.size(); ++i) {
     const IkConstraintData& ik = *ikConstraints_[i].data;
-    constraints.push_back({ik.order, {UpdateStep::Kind::Ik, static_cast<int>(i)}, &ik.bones, ik.target, true});
+    constraints.push_back({ik.order, {UpdateStep::Kind::Ik, static_cast<int>(i)}, &ik.bones, {ik.target}, true});
   }
   for (size_t i = 0; i < transformConstraints_.size(); ++i) {
     const TransformConstraintData& t = *transformConstraints_[i].data;
-    constraints.push_back({t.order, {UpdateStep::Kind::Transform, static_cast<int>(i)}, &t.bones, t.target, t.local});
+    constraints.push_back({t.order, {UpdateStep::Kind::Transform, static_cast<int>(i)}, &t.bones, {t.target}, t.local});
+  }
+  for (size_t i = 0; i < pathConstraints_.size(); ++i) {
+    const PathConstraintData& path = *pathConstraints_[i].data;
+    // The path's slot bone, and every bone a path of that slot is weighted to in any skin.
+    std::vector<int> reads{data_->getSlots()[path.target].bone};
+    for (const auto& skin : data_->getSkins()) {
+      skin->forEach(path.target, [&](const std::string&, const Attachment& attachment) {
+        if (attachment.getType() != AttachmentType::Path) return;
+        const std::vector<int>& weights = static_cast<const PathAttachment&>(attachment).getVertices().bones;
+        for (size_t b = 0; b < weights.size(); b += static_cast<size_t>(weights[b]) + 1)
+          reads.insert(reads.end(), weights.begin() + static_cast<long>(b) + 1,
+                       weights.begin() + static_cast<long>(b) + 1 + weights[b]);
+      });
+    }
+    constraints.push_back({path.order, {UpdateStep::Kind::Path, static_cast<int>(i)}, &path.bones, std::move(reads), false});
   }
   if (constraints.empty()) return;
   applied_.resize(bones_.size());
@@ -59,7 +75,7 @@ void Skeleton::buildUpdateOrder() {
     return false;
   };
   for (const Pending& constraint : constraints) {
-    pose(constraint.target);
+    for (int bone : constraint.reads) pose(bone);
     for (int bone : *constraint.bones) {
       // A constraint that reads its bones' local pose needs only their parents.
       if (constraint.local) pose(boneData[bone].parent);
@@ -84,6 +100,7 @@ void Skeleton::setBonesToSetupPose() {
   for (Bone& bone : bones_) bone.setToSetupPose();
   for (IkConstraint& ik : ikConstraints_) ik.setToSetupPose();
   for (TransformConstraint& transform : transformConstraints_) transform.setToSetupPose();
+  for (PathConstraint& path : pathConstraints_) path.setToSetupPose();
 }
 
 void Skeleton::setSlotsToSetupPose() {
@@ -115,6 +132,13 @@ void Skeleton::updateWorldTransform() {
       case UpdateStep::Kind::Bone: poseBone(bones_[step.index]); break;
       case UpdateStep::Kind::Ik: ikConstraints_[step.index].apply(poses); break;
       case UpdateStep::Kind::Transform: transformConstraints_[step.index].apply(poses); break;
+      case UpdateStep::Kind::Path: {
+        PathConstraint& constraint = pathConstraints_[step.index];
+        const Slot& slot = slots_[constraint.data->target];
+        if (slot.attachment && slot.attachment->getType() == AttachmentType::Path)
+          constraint.apply(poses, static_cast<const PathAttachment&>(*slot.attachment), *slot.bone, slot.deform);
+        break;
+      }
     }
   }
 }

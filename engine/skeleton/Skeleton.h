@@ -66,6 +66,7 @@ class Skeleton {
   const std::vector<int>& getDrawOrder() const { return drawOrder_; }
   std::vector<IkConstraint>& getIkConstraints() { return ikConstraints_; }
   std::vector<TransformConstraint>& getTransformConstraints() { return transformConstraints_; }
+  std::vector<PathConstraint>& getPathConstraints() { return pathConstraints_; }
   Bone* findBone(std::string_view name);
   Slot* findSlot(std::string_view name);
 
@@ -107,7 +108,7 @@ class Skeleton {
  private:
   // One step of posing: a bone from its local pose, or a constraint.
   struct UpdateStep {
-    enum class Kind : uint8_t { Bone, Ik, Transform } kind;
+    enum class Kind : uint8_t { Bone, Ik, Transform, Path } kind;
     int index;
   };
   void buildUpdateOrder();
@@ -116,6 +117,7 @@ class Skeleton {
   std::vector<Bone> bones_;
   std::vector<IkConstraint> ikConstraints_;
   std::vector<TransformConstraint> transformConstraints_;
+  std::vector<PathConstraint> pathConstraints_;
   std::vector<UpdateStep> updateOrder_;  // empty without constraints: bones in data order
   std::vector<BonePose> applied_;        // for constraints, by bone index
   std::vector<Slot> slots_;

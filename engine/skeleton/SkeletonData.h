@@ -57,6 +57,21 @@ struct TransformConstraintData {
   bool local = false, relative = false;
 };
 
+// Places bones along a path attachment (the target slot's), turned along it.
+struct PathConstraintData {
+  enum class PositionMode { Fixed, Percent };
+  enum class SpacingMode { Length, Fixed, Percent };
+  enum class RotateMode { Tangent, Chain, ChainScale };
+  std::string name;
+  int order = 0;
+  std::vector<int> bones;
+  int target = 0;  // slot index
+  PositionMode positionMode = PositionMode::Percent;
+  SpacingMode spacingMode = SpacingMode::Length;
+  RotateMode rotateMode = RotateMode::Tangent;
+  float offsetRotation = 0, position = 0, spacing = 0, rotateMix = 1, translateMix = 1;
+};
+
 struct EventData {
   std::string name;
   int intValue = 0;
@@ -81,6 +96,7 @@ class SkeletonData : public Ref {
   const std::vector<EventData>& getEvents() const { return events_; }
   const std::vector<IkConstraintData>& getIkConstraints() const { return ikConstraints_; }
   const std::vector<TransformConstraintData>& getTransformConstraints() const { return transformConstraints_; }
+  const std::vector<PathConstraintData>& getPathConstraints() const { return pathConstraints_; }
   const std::vector<std::unique_ptr<Animation>>& getAnimations() const { return animations_; }
   const Skin* getDefaultSkin() const { return defaultSkin_; }
   const Atlas* getAtlas() const { return atlas_.get(); }
@@ -104,6 +120,7 @@ class SkeletonData : public Ref {
   std::vector<EventData> events_;
   std::vector<IkConstraintData> ikConstraints_;
   std::vector<TransformConstraintData> transformConstraints_;
+  std::vector<PathConstraintData> pathConstraints_;
   std::vector<std::unique_ptr<Animation>> animations_;
   const Skin* defaultSkin_ = nullptr;
   RefPtr<Atlas> atlas_;

@@ -255,8 +255,43 @@ void SkeletonJson::readConstraints(const Value& root) {
       data_.transformConstraints_.push_back(std::move(constraint));
     }
   }
-  if (const Value* path = list("path"); path && !path->Empty())
-    warnOnce("path constraints are not supported; ignored");
+  if (const Value* path = list("path")) {
+    using Mode = PathConstraintData;
+    for (const Value& map : path->GetArray()) {
+      PathConstraintData constraint;
+      constraint.name = getString(map, "name", "");
+      constraint.order = getInt(map, "order", 0);
+      constraint.bones = readBoneList(map, "path", constraint.name);
+      constraint.target = data_.findSlotIndex(getString(map, "target", ""));
+      if (constraint.target < 0) warnOnce("path constraint " + constraint.name + ": unknown target slot; skipped");
+      if (constraint.target < 0 || constraint.bones.empty()) continue;
+      const std::string_view position = getString(map, "positionMode", "percent");
+      const std::string_view spacing = getString(map, "spacingMode", "length");
+      const std::string_view rotate = getString(map, "rotateMode", "tangent");
+      constraint.positionMode = position == "fixed" ? Mode::PositionMode::Fixed : Mode::PositionMode::Percent;
+      constraint.spacingMode = spacing == "fixed"     ? Mode::SpacingMode::Fixed
+                               : spacing == "percent" ? Mode::SpacingMode::Percent
+                                                      : Mode::SpacingMode::Length;
+      constraint.rotateMode = rotate == "chain"        ? Mode::RotateMode::Chain
+                              : rotate == "chainScale" ? Mode::RotateMode::ChainScale
+                                                       : Mode::RotateMode::Tangent;
+      constraint.offsetRotation = getFloat(map, "rotation", 0);
+      constraint.position = getFloat(map, "position", 0) * positionScale(constraint);
+      constraint.spacing = getFloat(map, "spacing", 0) * spacingScale(constraint);
+      constraint.rotateMix = getFloat(map, "rotateMix", 1);
+      constraint.translateMix = getFloat(map, "translateMix", 1);
+      data_.pathConstraints_.push_back(std::move(constraint));
+    }
+  }
+}
+
+// Lengths are in skeleton units, which the loading scale multiplies; fractions are not.
+float SkeletonJson::positionScale(const PathConstraintData& path) const {
+  return path.positionMode == PathConstraintData::PositionMode::Fixed ? scale_ : 1;
+}
+
+float SkeletonJson::spacingScale(const PathConstraintData& path) const {
+  return path.spacingMode == PathConstraintData::SpacingMode::Percent ? 1 : scale_;
 }
 
 void SkeletonJson::warnOnce(const std::string& message) {
@@ -493,6 +528,23 @@ std::unique_ptr<Attachment> SkeletonJson::readAttachment(const std::string& skin
     return std::make_unique<BoundingBoxAttachment>(std::move(name), std::move(vertices));
   }
   if (type == "mesh" || type == "linkedmesh") return readMesh(skin, key, name, map, type == "linkedmesh");
+  if (type == "path") {
+    AttachmentVertices vertices;
+    std::vector<float> lengths;
+    const Value* list = member(map, "lengths");
+    bool valid = readVertices(map, getInt(map, "vertexCount", 0), vertices) && vertices.count % 3 == 0 &&
+                 list && list->IsArray();
+    for (rapidjson::SizeType i = 0; valid && i < list->Size(); ++i) {
+      valid = (*list)[i].IsNumber();
+      if (valid) lengths.push_back(getNumber((*list)[i]) * scale_);
+    }
+    if (!valid) {
+      warnOnce("path " + name + " has bad vertices or lengths; skipped");
+      return nullptr;
+    }
+    return std::make_unique<PathAttachment>(std::move(name), std::move(vertices), std::move(lengths),
+                                            getBool(map, "closed", false), getBool(map, "constantSpeed", true));
+  }
   if (type == "point") {
     return std::make_unique<PointAttachment>(
         std::move(name), Vec2{getFloat(map, "x", 0) * scale_, getFloat(map, "y", 0) * scale_},
@@ -555,6 +607,8 @@ std::unique_ptr<Animation> SkeletonJson::readAnimation(const std::string& name, 
       readTransformTimelines(part.value, timelines);
     } else if (kind == "deform") {
       readDeformTimelines(part.value, timelines);
+    } else if (kind == "paths") {
+      readPathTimelines(part.value, timelines);
     } else {
       warnOnce(std::string(kind) + " timelines are not supported; ignored");
     }
@@ -646,11 +700,12 @@ void SkeletonJson::forEachConstraintTimeline(const Value& map, const Constraints
   for (const auto& entry : map.GetObject()) {
     const std::string_view name = entry.name.GetString();
     auto found = std::find_if(constraints.begin(), constraints.end(), [&](const auto& c) { return c.name == name; });
-    if (found == constraints.end() || !entry.value.IsArray()) {
+    if (found == constraints.end() || !(entry.value.IsArray() || entry.value.IsObject())) {
       warnOnce("animation " + animation_ + ": unknown " + what + " constraint " + std::string(name) + " skipped");
       continue;
     }
-    if (!entry.value.Empty()) read(static_cast<int>(found - constraints.begin()), entry.value);
+    if (entry.value.IsArray() ? !entry.value.Empty() : !entry.value.ObjectEmpty())
+      read(static_cast<int>(found - constraints.begin()), entry.value);
   }
 }
 
@@ -672,6 +727,29 @@ void SkeletonJson::readTransformTimelines(const Value& map, std::vector<std::uni
   forEachConstraintTimeline(map, data_.transformConstraints_, "transform", [&](int index, const Value& keys) {
     out.push_back(readCurveKeys(std::make_unique<TransformConstraintTimeline>(index), keys,
                                 {"rotateMix", "translateMix", "scaleMix", "shearMix"}, {1, 1, 1, 1}, 1));
+  });
+}
+
+void SkeletonJson::readPathTimelines(const Value& map, std::vector<std::unique_ptr<Timeline>>& out) {
+  forEachConstraintTimeline(map, data_.pathConstraints_, "path", [&](int index, const Value& kinds) {
+    const PathConstraintData& path = data_.pathConstraints_[index];
+    for (const auto& entry : kinds.GetObject()) {
+      const std::string_view kind = entry.name.GetString();
+      const Value& keys = entry.value;
+      if (!keys.IsArray() || keys.Empty()) continue;
+      if (kind == "position") {
+        out.push_back(readCurveKeys(std::make_unique<PathPositionTimeline>(index), keys, {"position"}, {0},
+                                    positionScale(path)));
+      } else if (kind == "spacing") {
+        out.push_back(readCurveKeys(std::make_unique<PathSpacingTimeline>(index), keys, {"spacing"}, {0},
+                                    spacingScale(path)));
+      } else if (kind == "mix") {
+        out.push_back(readCurveKeys(std::make_unique<PathMixTimeline>(index), keys, {"rotateMix", "translateMix"},
+                                    {1, 1}, 1));
+      } else {
+        warnOnce("path timelines of kind " + std::string(kind) + " are not supported; ignored");
+      }
+    }
   });
 }
 

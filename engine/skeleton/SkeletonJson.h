@@ -9,9 +9,9 @@
 
 namespace engine {
 
-// Reads the JSON that the Spine editor exports (versions 3.5 to 3.8: bones, slots, IK and
-// transform constraints, region, mesh, linked mesh, bounding-box and point attachments, skins,
-// events, animations); later major versions are refused. Structural faults, and animations longer
+// Reads the JSON that the Spine editor exports (versions 3.5 to 3.8: bones, slots, IK, transform
+// and path constraints, region, mesh, linked mesh, bounding-box, path and point attachments,
+// skins, events, animations); later major versions are refused. Structural faults, and animations longer
 // than an hour, give null; unknown kinds and names that animations or skins refer to are skipped
 // with a warning.
 class SkeletonJson {
@@ -42,10 +42,15 @@ class SkeletonJson {
   std::unique_ptr<Animation> readAnimation(const std::string& name, const Value& map);
   void readBoneTimelines(const Value& bones, std::vector<std::unique_ptr<Timeline>>& out);
   void readSlotTimelines(const Value& slots, std::vector<std::unique_ptr<Timeline>>& out);
+  // Calls read(index, value) for each constraint named in `map` (keys: an array, or an object of
+  // arrays for paths).
   template <typename Constraints, typename Read>
   void forEachConstraintTimeline(const Value& map, const Constraints& constraints, const char* what, Read&& read);
   void readIkTimelines(const Value& map, std::vector<std::unique_ptr<Timeline>>& out);
   void readTransformTimelines(const Value& map, std::vector<std::unique_ptr<Timeline>>& out);
+  void readPathTimelines(const Value& map, std::vector<std::unique_ptr<Timeline>>& out);
+  float positionScale(const PathConstraintData& path) const;
+  float spacingScale(const PathConstraintData& path) const;
   void readDeformTimelines(const Value& skins, std::vector<std::unique_ptr<Timeline>>& out);
   std::unique_ptr<Timeline> readDrawOrder(const Value& keys);
   void readEventKeys(const Value& keys, std::vector<Event>& out);

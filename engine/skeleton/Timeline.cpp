@@ -182,6 +182,39 @@ void TransformConstraintTimeline::apply(Skeleton& skeleton, float time, float al
   constraint.shearMix = blend(fromSetup ? setup.shearMix : constraint.shearMix, keyed[3], alpha);
 }
 
+void PathPositionTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase base) const {
+  PathConstraint& path = skeleton.getPathConstraints()[getTarget()];
+  float keyed[1];
+  const bool keyedNow = sample(time, keyed);
+  if (!keyedNow) keyed[0] = path.data->position;
+  if (keyedNow || base == MixBase::Setup)
+    path.position = blend(base == MixBase::Setup ? path.data->position : path.position, keyed[0], keyedNow ? alpha : 1);
+}
+
+void PathSpacingTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase base) const {
+  PathConstraint& path = skeleton.getPathConstraints()[getTarget()];
+  float keyed[1];
+  const bool keyedNow = sample(time, keyed);
+  if (!keyedNow) keyed[0] = path.data->spacing;
+  if (keyedNow || base == MixBase::Setup)
+    path.spacing = blend(base == MixBase::Setup ? path.data->spacing : path.spacing, keyed[0], keyedNow ? alpha : 1);
+}
+
+void PathMixTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase base) const {
+  PathConstraint& path = skeleton.getPathConstraints()[getTarget()];
+  float keyed[2];
+  const bool keyedNow = sample(time, keyed);
+  if (!keyedNow) {
+    keyed[0] = path.data->rotateMix;
+    keyed[1] = path.data->translateMix;
+  }
+  if (!keyedNow && base != MixBase::Setup) return;
+  const bool fromSetup = base == MixBase::Setup;
+  const float weight = keyedNow ? alpha : 1;
+  path.rotateMix = blend(fromSetup ? path.data->rotateMix : path.rotateMix, keyed[0], weight);
+  path.translateMix = blend(fromSetup ? path.data->translateMix : path.translateMix, keyed[1], weight);
+}
+
 void AttachmentTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase base) const {
   int key = keyAt(time);
   if (alpha > 0 && key >= 0) {

@@ -34,7 +34,7 @@ class KeyCurves {
 class Timeline {
  public:
   enum class Kind : uint8_t { Rotate, Translate, Scale, Shear, Color, Attachment, DrawOrder, Deform, Ik,
-                              Transform };
+                              Transform, PathPosition, PathSpacing, PathMix };
 
   virtual ~Timeline() = default;
   // Poses the target as the timeline has it at `time`. Continuous values move from the base
@@ -161,6 +161,25 @@ class IkConstraintTimeline : public CurveTimeline<2> {
 class TransformConstraintTimeline : public CurveTimeline<4> {
  public:
   explicit TransformConstraintTimeline(int constraint) : CurveTimeline(Kind::Transform, constraint) {}
+  void apply(Skeleton& skeleton, float time, float alpha, MixBase base) const override;
+};
+
+// A path constraint's position, spacing, and rotate and translate mixes.
+class PathPositionTimeline : public CurveTimeline<1> {
+ public:
+  explicit PathPositionTimeline(int constraint) : CurveTimeline(Kind::PathPosition, constraint) {}
+  void apply(Skeleton& skeleton, float time, float alpha, MixBase base) const override;
+};
+
+class PathSpacingTimeline : public CurveTimeline<1> {
+ public:
+  explicit PathSpacingTimeline(int constraint) : CurveTimeline(Kind::PathSpacing, constraint) {}
+  void apply(Skeleton& skeleton, float time, float alpha, MixBase base) const override;
+};
+
+class PathMixTimeline : public CurveTimeline<2> {
+ public:
+  explicit PathMixTimeline(int constraint) : CurveTimeline(Kind::PathMix, constraint) {}
   void apply(Skeleton& skeleton, float time, float alpha, MixBase base) const override;
 };
 
