@@ -456,8 +456,9 @@ std::unique_ptr<Attachment> SkeletonJson::readMesh(const std::string& skin, cons
       return nullptr;
     }
     // Its parent may come later in the file: it is linked once every skin is read.
-    linkedMeshes_.push_back({getString(map, "skin", skin.c_str()), parent, skin, currentSlot_, key, name,
-                             std::move(path), color, region, getBool(map, "deform", true)});
+    // The skin being read is added to the list once read.
+    linkedMeshes_.push_back({getString(map, "skin", skin.c_str()), parent, data_.skins_.size(), currentSlot_, key,
+                             name, std::move(path), color, region, getBool(map, "deform", true)});
     return nullptr;
   }
   auto geometry = std::make_shared<MeshGeometry>();
@@ -493,8 +494,7 @@ void SkeletonJson::linkMeshes() {
     auto mesh = std::make_unique<MeshAttachment>(link.name, std::move(link.path), link.color, link.region,
                                                  source.shareGeometry());
     if (link.deform) mesh->setDeformSource(source.getDeformSource());
-    for (const auto& owner : data_.skins_)
-      if (owner->getName() == link.skin) owner->add(link.slot, std::move(link.key), std::move(mesh));
+    data_.skins_[link.skin]->add(link.slot, std::move(link.key), std::move(mesh));
   }
   linkedMeshes_.clear();
 }

@@ -61,7 +61,8 @@ class SkeletonJson {
   Atlas* atlas_;
   float scale_;
   struct LinkedMesh {
-    std::string parentSkin, parent, skin;
+    std::string parentSkin, parent;
+    size_t skin;  // index of the skin it belongs to
     int slot;
     std::string key, name, path;
     Color4F color;
