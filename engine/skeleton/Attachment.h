@@ -11,7 +11,7 @@ namespace engine {
 struct AtlasRegion;
 struct Bone;
 
-enum class AttachmentType { Region, BoundingBox, Mesh, Point, Path };
+enum class AttachmentType { Region, BoundingBox, Mesh, Point, Path, Clipping };
 
 // Points placed on the slot's bone, or weighted over several bones.
 struct AttachmentVertices {
@@ -152,6 +152,21 @@ class PathAttachment : public Attachment {
   AttachmentVertices vertices_;
   std::vector<float> lengths_;
   bool closed_, constantSpeed_;
+};
+
+// A polygon that clips what is drawn from its slot up to and including its end slot (to the end
+// of the draw order when none).
+class ClippingAttachment : public Attachment {
+ public:
+  ClippingAttachment(std::string name, AttachmentVertices vertices, int endSlot)
+      : Attachment(AttachmentType::Clipping, std::move(name)), vertices_(std::move(vertices)), endSlot_(endSlot) {}
+
+  const AttachmentVertices& getVertices() const { return vertices_; }
+  int getEndSlot() const { return endSlot_; }  // slot index, or -1
+
+ private:
+  AttachmentVertices vertices_;
+  int endSlot_;
 };
 
 // A named place and direction on a bone, for the game to put things at.

@@ -545,6 +545,16 @@ std::unique_ptr<Attachment> SkeletonJson::readAttachment(const std::string& skin
     return std::make_unique<PathAttachment>(std::move(name), std::move(vertices), std::move(lengths),
                                             getBool(map, "closed", false), getBool(map, "constantSpeed", true));
   }
+  if (type == "clipping") {
+    AttachmentVertices vertices;
+    if (!readVertices(map, getInt(map, "vertexCount", 0), vertices)) {
+      warnOnce("clipping " + name + " has bad vertices; skipped");
+      return nullptr;
+    }
+    const char* end = getString(map, "end", nullptr);
+    return std::make_unique<ClippingAttachment>(std::move(name), std::move(vertices),
+                                                end ? data_.findSlotIndex(end) : -1);
+  }
   if (type == "point") {
     return std::make_unique<PointAttachment>(
         std::move(name), Vec2{getFloat(map, "x", 0) * scale_, getFloat(map, "y", 0) * scale_},

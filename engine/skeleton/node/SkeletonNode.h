@@ -7,6 +7,7 @@
 #include "engine/core/Node.h"
 #include "engine/render/Renderer.h"
 #include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/Clipping.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/Skeleton.h"
 
@@ -105,6 +106,8 @@ class SkeletonNode : public Node {
   void applyFlip();
   void drawQuads(Renderer* renderer, const AffineTransform& nodeToWorld);
   void drawTriangles(Renderer* renderer, const AffineTransform& nodeToWorld);
+  void drawSlot(Renderer* renderer, const AffineTransform& nodeToWorld, const Slot& slot, bool clipped);
+  float opacity() const { return displayedOpacity_ / 255.f; }
 
   RefPtr<SkeletonData> data_;
   std::unique_ptr<Skeleton> skeleton_;
@@ -114,6 +117,9 @@ class SkeletonNode : public Node {
   std::vector<RegionQuad> quads_;                  // reused every frame
   std::vector<Vec2> points_;                       // a slot's world vertices, reused
   std::vector<Vertex> vertices_;                   // the same for the batch, reused
+  TriangleClipper clipper_;
+  std::vector<Vec2> clippedPoints_, clippedUVs_;   // reused
+  std::vector<uint16_t> clippedIndices_;
   bool flipX_ = false, flipY_ = false;
 };
 
