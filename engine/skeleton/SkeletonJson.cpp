@@ -203,7 +203,10 @@ std::vector<int> SkeletonJson::readBoneList(const Value& map, const char* what, 
 void SkeletonJson::readConstraints(const Value& root) {
   auto list = [&](const char* key) -> const Value* {
     const Value* constraints = member(root, key);
-    return constraints && constraints->IsArray() ? constraints : nullptr;
+    if (!constraints || !constraints->IsArray()) return nullptr;
+    for (const Value& map : constraints->GetArray())
+      if (getBool(map, "skin", false)) warnOnce("bones and constraints of one skin only are always active");
+    return constraints;
   };
   auto targetOf = [&](const Value& map, const char* what, const std::string& name) {
     const int target = data_.findBoneIndex(getString(map, "target", ""));
@@ -330,6 +333,7 @@ bool SkeletonJson::readBones(const Value& root) {
     bone.shearX = getFloat(map, "shearX", 0);
     bone.shearY = getFloat(map, "shearY", 0);
     bone.transformMode = parseTransformMode(map);
+    if (getBool(map, "skin", false)) warnOnce("bones and constraints of one skin only are always active");
     data_.bones_.push_back(std::move(bone));
   }
   return true;
