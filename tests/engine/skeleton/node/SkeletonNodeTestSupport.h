@@ -72,6 +72,25 @@ class SkeletonNodeTest : public GLTest {
     return node;
   }
 
+  // A 100 × 100 region square at the root, a mesh square of the same size 150 to its right, and a
+  // clipping polygon over the left half of the first, ending at the slot that follows it unless
+  // `clipBoth`.
+  static std::string meshAndClip(bool clip, bool clipBoth) {
+    std::string slots = R"({"name": "square", "bone": "root", "attachment": "square"},
+                           {"name": "mesh", "bone": "root", "attachment": "mesh"})";
+    std::string skin = R"("square": {"square": {"width": 100, "height": 100}},
+                          "mesh": {"mesh": {"type": "mesh", "path": "square", "uvs": [0, 1, 1, 1, 1, 0, 0, 0],
+                                   "triangles": [0, 1, 2, 2, 3, 0],
+                                   "vertices": [100, -50, 200, -50, 200, 50, 100, 50]}})";
+    if (clip) {
+      slots = R"({"name": "clip", "bone": "root", "attachment": "clip"}, )" + slots;
+      skin += R"(, "clip": {"clip": {"type": "clipping", "end": ")" + std::string(clipBoth ? "mesh" : "square") +
+              R"(", "vertexCount": 4, "vertices": [-60, -60, 0, -60, 0, 60, -60, 60]}})";
+    }
+    return R"({"skeleton": {"spine": "3.8.99"}, "bones": [{"name": "root"}], "slots": [)" + slots +
+           R"(], "skins": [{"name": "default", "attachments": {)" + skin + "}}]}";
+  }
+
   // Pixels with any coverage for which `where(x, yUp)` holds.
   static int countDrawn(const engine::Image* image, const std::function<bool(int, int)>& where) {
     int count = 0;
