@@ -91,15 +91,23 @@ TEST(Meshes, ALinkedMeshSharesItsParentsShapeAndDeformWithItsOwnPicture) {
   expectPoints(slotVertices(skeleton, "plain"), {{-8, -13}, {8, -16}, {8, 16}, {-8, 16}});
 }
 
-TEST(Meshes, OffsetsGoWithTheMeshTheyWereKeyedFor) {
+// Offsets go with the mesh they were keyed for, and the setup pose has none.
+TEST(Meshes, OffsetsGoWhenTheMeshOrThePoseChanges) {
   RefPtr<SkeletonData> data = loadMeshes();
   ASSERT_TRUE(data);
-  Skeleton skeleton(data);
-  data->findAnimation("bend")->apply(skeleton, 1, false);
-  ASSERT_TRUE(skeleton.setAttachment("weighted", ""));
-  ASSERT_TRUE(skeleton.setAttachment("weighted", "skin"));
-  skeleton.updateWorldTransform();
-  expectPoints(slotVertices(skeleton, "weighted"), {{10, 0}, {10, 17.5f}, {18, 18}});
+  for (bool bySetupPose : {false, true}) {
+    SCOPED_TRACE(bySetupPose);
+    Skeleton skeleton(data);
+    data->findAnimation("bend")->apply(skeleton, 1, false);
+    if (bySetupPose) {
+      skeleton.setToSetupPose();
+    } else {
+      ASSERT_TRUE(skeleton.setAttachment("weighted", ""));
+      ASSERT_TRUE(skeleton.setAttachment("weighted", "skin"));
+    }
+    skeleton.updateWorldTransform();
+    expectPoints(slotVertices(skeleton, "weighted"), {{10, 0}, {10, 17.5f}, {18, 18}});
+  }
 }
 
 TEST(Meshes, BoundsEncloseMeshesAndRegions) {
