@@ -619,7 +619,7 @@ std::unique_ptr<Animation> SkeletonJson::readAnimation(const std::string& name, 
       readIkTimelines(part.value, timelines);
     } else if (kind == "transform") {
       readTransformTimelines(part.value, timelines);
-    } else if (kind == "deform") {
+    } else if (kind == "deform" || kind == "ffd") {  // "ffd" before 3.6
       readDeformTimelines(part.value, timelines);
     } else if (kind == "paths") {
       readPathTimelines(part.value, timelines);
