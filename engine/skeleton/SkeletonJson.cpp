@@ -619,7 +619,7 @@ std::unique_ptr<Animation> SkeletonJson::readAnimation(const std::string& name, 
       readIkTimelines(part.value, timelines);
     } else if (kind == "transform") {
       readTransformTimelines(part.value, timelines);
-    } else if (kind == "deform" || kind == "ffd") {  // "ffd" before 3.6
+    } else if (kind == "deform" || kind == "ffd") {  // older exports say "ffd"
       readDeformTimelines(part.value, timelines);
     } else if (kind == "paths") {
       readPathTimelines(part.value, timelines);
