@@ -73,6 +73,7 @@ bool PetModel::initFromJsonFile(const std::string& file) {
   setOnTouchEnded(this, &PetModel::onLayerTouchEnded);
 
   const std::string folder = "game/skeleton/dog/" + getModelName();
+  engine::DataFileScope readingData(folder + ".json"), readingAtlas(folder + ".atlas");
   QXSkeletonData* data = QXSkeletonDataCache::getInstance()->addSkeletonData(folder + ".json", folder + ".atlas");
   skeleton_ = data ? QXSkeletonAnimation::createWithData(data) : nullptr;
   if (!skeleton_) {
