@@ -174,6 +174,7 @@ engine::Vec2 parsePoint(const std::string& text) {
 std::vector<std::vector<engine::RefPtr<engine::FiniteTimeAction>>> QXUtils::readBezierActionPlist(
     const std::string& file, float duration, bool closed) {
   std::vector<std::vector<engine::RefPtr<engine::FiniteTimeAction>>> curves;
+  engine::DataFileScope reading(file);
   engine::PListValue root = engine::PropertyList::readFile(file);
   const engine::PListValue* points = root.isDict() ? root.find("points") : nullptr;
   const engine::PListValue* lists = root.isDict() ? root.find("curves") : nullptr;
