@@ -525,7 +525,12 @@ engine::Node* QXLayerJson::getSubNodeByIndex(int index) const {
 }
 
 engine::Node* QXLayerJson::getSubNodeByKey(const std::string& key) const {
-  return getSubNodeByIndex(getSubNodeIndexByKey(key));
+  int index = getSubNodeIndexByKey(key);
+  if (index < 0) {
+    engine::DataFileScope reading(jsonFile_);
+    QZ_LOGE(kTag, "layout %s has no key \"%s\"", jsonFile_.c_str(), key.c_str());
+  }
+  return getSubNodeByIndex(index);
 }
 
 std::string QXLayerJson::getSubKeyByIndex(int index) const {

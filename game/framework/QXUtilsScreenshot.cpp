@@ -1,4 +1,5 @@
 // Screenshots of nodes, saving them for the host, scene changes and Bézier motion files.
+#include <cmath>
 #include <cstdio>
 
 #include "engine/actions/InstantActions.h"
@@ -187,7 +188,16 @@ std::vector<std::vector<engine::RefPtr<engine::FiniteTimeAction>>> QXUtils::read
     std::vector<std::string> parts;
     split(points->at(i).asString(), "|", parts);
     parts.resize(3);
-    table.push_back({parsePoint(parts[0]), parsePoint(parts[1]), parsePoint(parts[2])});
+    CurvePoint point{parsePoint(parts[0]), parsePoint(parts[1]), parsePoint(parts[2])};
+    // A move toward a point at no number (or beyond any) cannot be made: the file is refused.
+    for (engine::Vec2 p : {point.end, point.control1, point.control2}) {
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+        QZ_LOGE(kTag, "%s: %s", "readBezierActionPlist",
+                ("point " + std::to_string(i) + " is not a number in " + file).c_str());
+        return curves;
+      }
+    }
+    table.push_back(point);
   }
   for (size_t c = 0; c < lists->size(); ++c) {
     std::vector<int> indexes;
