@@ -4,11 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -20,35 +16,12 @@
 #include "game/framework/QXSkeletonDataCache.h"
 #include "game/framework/QXSprite.h"
 #include "tests/game/app/AppTestSupport.h"
+#include "tests/game/app/ShadowTree.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Every number outside the strings of a JSON text replaced by `number`.
-std::string everyNumberAs(const std::string& json, const std::string& number) {
-  std::string out;
-  bool inString = false;
-  for (size_t i = 0; i < json.size();) {
-    char c = json[i];
-    if (inString || c == '"') {
-      if (inString && c == '\\' && i + 1 < json.size()) out += json[i++];
-      else if (c == '"') inString = !inString;
-      out += json[i++];
-    } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-') {
-      while (i < json.size() && std::strchr("0123456789+-.eE", json[i])) ++i;
-      out += number;
-    } else {
-      out += json[i++];
-    }
-  }
-  return out;
-}
+using apptest::everyNumberAs;
 
 struct BrokenPuppy {
   const char* name;
@@ -88,16 +61,8 @@ class BrokenPuppyTest : public apptest::AppSceneTest, public testing::WithParamI
     AppSceneTest::TearDown();
   }
 
-  // The shipped tree as links, but for the broken file.
   void shadowTree(const BrokenPuppy& c) {
-    const fs::path shipped = QZ_RES_DIR, root = folder / "res";
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(shipped)) {
-      const fs::path relative = fs::relative(entry.path(), shipped), to = root / relative;
-      if (entry.is_directory()) fs::create_directories(to);
-      else if (relative != c.file) fs::create_symlink(entry.path(), to);
-    }
-    std::optional<std::string> text = c.breakText(readFile(shipped / c.file));
-    if (text) folder.write(std::string("res/") + c.file, *text);
+    apptest::shadowTree(folder / "res", c.file, c.breakText(apptest::readShipped(c.file)));
   }
 
   ChoosePet* runningChooser() const {
