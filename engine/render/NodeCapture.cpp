@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/Numbers.h"
 #include "engine/core/Node.h"
+#include "engine/core/Numbers.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {

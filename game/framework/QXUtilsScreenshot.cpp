@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/PropertyList.h"
 #include "engine/nodes/TransitionFade.h"
 #include "engine/render/RenderTexture.h"
@@ -58,7 +59,7 @@ engine::Texture2D* QXUtils::captureScreen(engine::Node* node, engine::Rect rect,
     node->setPosition(position.x - rect.origin.x, position.y - rect.origin.y);
   }
   engine::RenderTexture* render = engine::RenderTexture::create(
-      static_cast<int>(rect.size.width + 0.5f), static_cast<int>(rect.size.height + 0.5f),
+      engine::saturatedInt(rect.size.width + 0.5f), engine::saturatedInt(rect.size.height + 0.5f),
       engine::RenderTexture::DepthStencil::Depth24Stencil8);
   engine::Image* image = nullptr;
   if (render && render->beginWithClear(0, 0, 0, 0)) {
