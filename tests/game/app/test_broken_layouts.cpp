@@ -1,5 +1,5 @@
 // Layouts that still parse but are not the scene's (another scene's layout in their place, every
-// number −1), on the shipped resource tree: the scene names the first key it misses in one line,
+// number −1 or past any int), on the shipped resource tree: the scene names the first key it misses in one line,
 // and the child can still leave it.
 #include <gtest/gtest.h>
 
@@ -20,19 +20,22 @@ struct BrokenLayout {
   Destination destination;
   int argument;  // the model number of a rescue, the room of the home
   const char* layout;
-  bool allMinusOne;  // else the loading scene's layout stands in its place
+  const char* everyNumber;  // what each number becomes; none: the loading scene's layout stands in
 };
 
 const BrokenLayout kCases[] = {
-    {"VododRescueWithAnotherLayout", Destination::Rescue, 1, "game/json/save_Vodod.json", false},
-    {"KubyRescueAllMinusOne", Destination::Rescue, 2, "game/json/save_Kuby.json", true},
-    {"BuckRescueWithAnotherLayout", Destination::Rescue, 3, "game/json/save_Buck.json", false},
-    {"CaraRescueAllMinusOne", Destination::Rescue, 4, "game/json/save_Cara.json", true},
-    {"YomiRescueWithAnotherLayout", Destination::Rescue, 5, "game/json/save_Yomi.json", false},
-    {"RorerRescueAllMinusOne", Destination::Rescue, 6, "game/json/save_Rorer.json", true},
-    {"BookRoomWithAnotherLayout", Destination::Home, 5, "game/json/bookRoom.json", false},
-    {"DiningRoomWithAnotherLayout", Destination::Home, 1, "game/json/LookDining.json", false},
-    {"DiningRoomAllMinusOne", Destination::Home, 1, "game/json/LookDining.json", true},
+    {"VododRescueWithAnotherLayout", Destination::Rescue, 1, "game/json/save_Vodod.json", nullptr},
+    {"KubyRescueAllMinusOne", Destination::Rescue, 2, "game/json/save_Kuby.json", "-1"},
+    {"BuckRescueWithAnotherLayout", Destination::Rescue, 3, "game/json/save_Buck.json", nullptr},
+    {"CaraRescueAllMinusOne", Destination::Rescue, 4, "game/json/save_Cara.json", "-1"},
+    {"YomiRescueWithAnotherLayout", Destination::Rescue, 5, "game/json/save_Yomi.json", nullptr},
+    {"RorerRescueAllMinusOne", Destination::Rescue, 6, "game/json/save_Rorer.json", "-1"},
+    {"BookRoomWithAnotherLayout", Destination::Home, 5, "game/json/bookRoom.json", nullptr},
+    {"DiningRoomWithAnotherLayout", Destination::Home, 1, "game/json/LookDining.json", nullptr},
+    {"DiningRoomAllMinusOne", Destination::Home, 1, "game/json/LookDining.json", "-1"},
+    // Numbers that overflowed an int on their way: a tree's z-order, the puppy's mouth.
+    {"VododRescueHugeNumbers", Destination::Rescue, 1, "game/json/save_Vodod.json", "1e308"},
+    {"CaraInTheDiningRoomHugeNumbers", Destination::Home, 1, "game/json/model_Cara.json", "1e308"},
 };
 
 class BrokenLayoutTest : public apptest::AppSceneTest, public testing::WithParamInterface<BrokenLayout> {
@@ -45,7 +48,8 @@ class BrokenLayoutTest : public apptest::AppSceneTest, public testing::WithParam
     const BrokenLayout& c = GetParam();
     const std::string shipped = apptest::readShipped(c.layout);
     apptest::shadowTree(folder / "res", c.layout,
-                        c.allMinusOne ? apptest::everyNumberAs(shipped, "-1") : apptest::readShipped("game/json/middle.json"));
+                        c.everyNumber ? apptest::everyNumberAs(shipped, c.everyNumber)
+                                      : apptest::readShipped("game/json/middle.json"));
     engine::FileUtils::instance().setSearchPaths({folder / "res"});
   }
   void TearDown() override {
@@ -72,8 +76,8 @@ TEST_P(BrokenLayoutTest, NamesAMissingKeyOnceAndTheBackKeyStillLeaves) {
   const auto naming = std::count_if(log.lines.begin(), log.lines.end(),
                                     [&](const std::string& line) { return line.find(file) != std::string::npos; });
   // Every key is still there when only the numbers are wrong: nothing to name, then.
-  EXPECT_EQ(naming, c.allMinusOne ? 0 : 1) << testing::PrintToString(log.lines);
-  if (!c.allMinusOne) {
+  EXPECT_EQ(naming, c.everyNumber ? 0 : 1) << testing::PrintToString(log.lines);
+  if (!c.everyNumber) {
     const bool namesAKey = std::any_of(log.lines.begin(), log.lines.end(),
                                        [](const std::string& line) { return line.find("has no key") != std::string::npos; });
     EXPECT_TRUE(namesAKey) << testing::PrintToString(log.lines);
