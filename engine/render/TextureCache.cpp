@@ -33,6 +33,7 @@ std::string TextureCache::resolve(const std::string& path) const {
 
 Texture2D* TextureCache::addImage(const std::string& path) {
   if (Texture2D* cached = textureForKey(path)) return cached;
+  DataFileScope reading(path);
   std::string fullPath = resolve(path);
   if (fullPath.empty()) {
     QZ_LOGE(kTag, "texture file not found: %s", path.c_str());
@@ -94,6 +95,7 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
   if (!isNew) return;
   std::lock_guard<std::mutex> lock(mutex_);
   if (fullPath.empty()) {
+    DataFileScope reading(path);
     QZ_LOGE(kTag, "texture file not found: %s", path.c_str());
     finished_.push_back({key, nullptr});
     return;
@@ -115,6 +117,7 @@ void TextureCache::workerLoop() {
     std::string path = std::move(requests_.front());
     requests_.pop_front();
     lock.unlock();
+    DataFileScope reading(path);
     Image* image = Image::decodeFile(path);
     lock.lock();
     finished_.push_back({std::move(path), image});

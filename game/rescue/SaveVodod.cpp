@@ -5,6 +5,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/core/Numbers.h"
 #include "game/app/ActivityLog.h"
 #include "game/app/GameApplication.h"
 #include "game/framework/QXLayerJson.h"
@@ -352,7 +353,8 @@ void SaveVodod::addCloud(float) {
   std::snprintf(picture, sizeof picture, "game/titlesgame/common/clound%02ld.png", n == 0 ? 1 : n);
   QXSprite* cloud = QXSprite::create(picture);
   if (!cloud) return;
-  int low = static_cast<int>(from->getPositionY()), high = static_cast<int>(highest->getPositionY());
+  // Wide enough for any band a layout gives, as the difference of two ints may not fit one.
+  long low = engine::saturatedInt(from->getPositionY()), high = engine::saturatedInt(highest->getPositionY());
   cloud->setPosition(from->getPositionX(), static_cast<float>(low + QXUtils::randomInt(high - low)));
   sceneJson_->addChild(cloud, from->getZOrder());
   clouds_.emplace_back(cloud);

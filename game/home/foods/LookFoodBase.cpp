@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
+#include "engine/core/Numbers.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "game/app/ActivityLog.h"
 #include "game/framework/QXGraphics.h"
@@ -26,6 +27,8 @@ constexpr float kFlySeconds = 0.2f, kChewSeconds = 0.5f, kPopSeconds = 0.3f;
 constexpr long kCleanCheckMillis = 300;
 constexpr uint32_t kFoodAlpha = 0x0A000000;  // alpha 10 and more: still food
 constexpr int kFlyTag = 301;
+// Far past any canvas: what lies beyond is not on the food, and converts to int safely.
+constexpr float kCanvasPointLimit = 1 << 24;
 constexpr const char* kCrumbs = "game/dining/food3.plist";
 
 Vec2 worldPositionOf(engine::Node* node) {
@@ -81,7 +84,8 @@ void LookFoodBase::installCallbacks() {
 
 void LookFoodBase::initCanvas(QXSprite* sprite, const std::string& maskFile) {
   engine::Size box = sprite->boundingBox().size;
-  const int width = static_cast<int>(std::ceil(box.width)), height = static_cast<int>(std::ceil(box.height));
+  // The canvas refuses sizes past any picture's; a layout's absurd scale must get that far.
+  const int width = engine::saturatedInt(std::ceil(box.width)), height = engine::saturatedInt(std::ceil(box.height));
   canvas_ = QXCanvas::create();
   QXPen* pen = QXPen::create(maskFile);
   if (canvas_) canvas_->setCanvasSize(width, height);
@@ -236,6 +240,9 @@ bool LookFoodBase::mouthIsOnFood() const {
 
 bool LookFoodBase::showsFood(Vec2 canvasPoint) const {
   if (!pixels_) return false;
+  // A mouth a broken layout puts far away (or at no number at all) is off the food, before any
+  // conversion to int.
+  if (!(std::fabs(canvasPoint.x) <= kCanvasPointLimit && std::fabs(canvasPoint.y) <= kCanvasPointLimit)) return false;
   const int x = static_cast<int>(std::floor(canvasPoint.x));
   const int y = pixels_->height() - static_cast<int>(std::floor(canvasPoint.y));  // image rows run from the top
   if (x < 0 || y < 0 || x >= pixels_->width() || y >= pixels_->height()) return false;
