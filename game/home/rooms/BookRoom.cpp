@@ -233,6 +233,7 @@ void BookRoomBg::reversal() {
 }
 
 void BookRoomBg::_onEndedPlayGame() {
+  stopActionByTag(kFirstVisitPromptTag);  // the prompt belongs to this visit
   if (!leaving_) dogMoveOut();
   s_returnPoint = model_->getSavedPosition();
   if (QXSkeletonAnimation* skeleton = model_->getSkeleton()) skeleton->setRotation(0);

@@ -291,6 +291,20 @@ TEST_F(BookRoomTest, TheNursePromptsByItselfOnlyOnAFirstVisitLeftUntouched) {
   EXPECT_EQ(audio.count("P005_2"), 1);
 }
 
+// The nurse's first-visit prompt waits 3.5 s; a child who leaves before does not hear it in the
+// next room.
+TEST_F(BookRoomTest, TheFirstVisitPromptStaysBehindWhenTheChildLeavesFirst) {
+  GameManager::sharedGameManager()->setIsFirstIntoBookroom(true);
+  treat({"Cara"});
+  BookRoomBg* room = enter();
+  ASSERT_NE(room, nullptr);
+  play(3.0f);
+  harness_->tap(centreOf(home->getBackButton()));
+  play(2.0f);
+  EXPECT_EQ(home->getCurrentRoomType(), ROOM_OUTDOOR);
+  EXPECT_EQ(audio.count("P005_2"), 0);
+}
+
 TEST_F(BookRoomTest, BrokenLayoutsLeaveTheRoomStandingAndThePuppyInSight) {
   std::filesystem::create_directories(folder / "game/json");
   for (const char* file : {"game/json/bookRoom.json", "game/json/BubbleBox.json"}) {
