@@ -1,6 +1,5 @@
 #include "game/home/foods/LookFoodBase.h"
 
-#include <cmath>
 #include <vector>
 
 #include "engine/actions/Actions.h"
@@ -235,11 +234,7 @@ bool LookFoodBase::mouthIsOnFood() const {
 }
 
 bool LookFoodBase::showsFood(Vec2 canvasPoint) const {
-  if (!pixels_) return false;
-  const int x = static_cast<int>(std::floor(canvasPoint.x));
-  const int y = pixels_->height() - static_cast<int>(std::floor(canvasPoint.y));  // image rows run from the top
-  if (x < 0 || y < 0 || x >= pixels_->width() || y >= pixels_->height()) return false;
-  return QXGraphics::getImagePointColor(pixels_, x, y) >= kFoodAlpha;
+  return QXGraphics::getImagePointColorFromBottom(pixels_, canvasPoint.x, canvasPoint.y) >= kFoodAlpha;
 }
 
 void LookFoodBase::eatFood() {
