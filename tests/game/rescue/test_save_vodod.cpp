@@ -93,6 +93,18 @@ TEST_F(SaveVododTest, TapsBeforeTheNurseHasSpokenDoNothingAndATapThenBringsTheLa
       << "and bobs 20 points out";
 }
 
+// The ladder waits for its step: dragged against the tree while Vodod still jumps, it stays, the
+// nurse comes all the same and the jump's rustle stops when he lands.
+TEST_F(SaveVododTest, ALadderDraggedDuringTheJumpStaysAndTheNurseStillComes) {
+  ASSERT_EQ(vodod->getStep(), SaveVodod::kJumpIntoTree);
+  const Vec2 parked = ladder()->getPosition();
+  drag(centreOf(ladder()), centreOf(layoutNode("ladder_1")));
+  EXPECT_EQ(ladder()->getPosition(), parked);
+  ASSERT_TRUE(playUntil(SaveVodod::kWaitForTap));
+  EXPECT_EQ(audio.count("P002_3"), 1);
+  EXPECT_FALSE(audio.sounding("sfx_save3_02"));
+}
+
 TEST_F(SaveVododTest, TheLadderStopsBobbingAtTheFirstDragKeepsToItsTrackAndStopsAgainstTheTree) {
   bringTheLadder();
   const engine::Rect track = ladder()->getCustomizeMoveAbleRect();
