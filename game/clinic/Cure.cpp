@@ -5,7 +5,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextureCache.h"
@@ -385,8 +384,7 @@ void Cure::checkFinishAllCure() {
 void Cure::finishVisit() {
   if (visitFinished_) return;  // the last check marks may land together
   visitFinished_ = true;
-  engine::Settings& settings = engine::Settings::instance();
-  if (!settings.getBool("isFirstCured")) settings.setBool("isFirstCured", true);
+  GameManager::recordProgress("isFirstCured");
   GameManager* game = GameManager::sharedGameManager();
   if (model_ && !game->isThisDogCureDone(model_->getModelName())) game->cureThisDogDone(model_->getModelName());
   startParticles("particles/donebig.plist", this, {winSize().width * 0.5f, 0}, kFinaleParticlesZ);

@@ -487,7 +487,7 @@ void SaveRorer::updateSpriteWithBone(const std::string& boneName, QXSprite* spri
   QXSkeletonAnimation* skeleton = rorerSprite ? rorerSprite->getSkeleton() : nullptr;
   engine::Bone* bone = skeleton ? skeleton->findBone(boneName) : nullptr;
   if (!bone || !sprite) return;
-  sprite->setPosition(skeleton->getPosition() + Vec2{bone->worldX, bone->worldY});
+  sprite->setPosition(skeleton->getBoneWorldPosition(bone));
   sprite->setScaleX(bone->getWorldScaleX());
   sprite->setScaleY(bone->getWorldScaleY());
   sprite->setRotation(bone->rotation);

@@ -134,7 +134,7 @@ void SaveVodod::initLadder() {
   ladder_ = SaveLadderLayer::create(sceneJson_);
   if (!ladder_) return;
   ladder_->setName("ladderLayer");
-  ladder_->moveAble = true;
+  ladder_->moveAble = false;  // until it slides in: dragged before, it would skip the nurse
   ladder_->swallowsTouches = true;
   ladder_->touchPriority = kLadderTouchPriority;
   ladder_->setRelativeMove(true);
@@ -257,6 +257,8 @@ void SaveVodod::slideLadderIn() {
             ladder_->getContentRectInWorld().size.width * 0.5f;
   engine::Vec2 target = sceneJson_->convertToNodeSpace(world);
   ladder_->stopAllActions();
+  ladder_->moveAble = true;
+  if (!ladder_->isTouchRegistered()) ladder_->addTouchDelegate();  // it entered the scene untouchable
   ladder_->runAction(forever(engine::MoveTo::create(kLadderSlideSeconds, target),
                              engine::MoveTo::create(kLadderSlideSeconds, target + engine::Vec2{kLadderBob, 0})));
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/actions/Actions.h"
-#include "engine/core/Settings.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "game/app/ActivityLog.h"
 #include "game/app/GameManager.h"
@@ -456,7 +455,6 @@ void LookBathRoom::playCleanEffect() {
   QXUtils::playEffect("P003_4");
   cleanVoicePlayed_ = true;
   GameManager::sharedGameManager()->cleanThisDogDone(getModel()->getModelName());
-  engine::Settings::instance().flush();  // a finished wash must survive the game being killed
   if (getLookScene() && getLookScene()->getNextButton()) getLookScene()->getNextButton()->setVisible(true);
   ActivityLog::finished("LookBathRoom");
 }
