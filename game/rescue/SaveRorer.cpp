@@ -442,7 +442,7 @@ void SaveRorer::onScaleRorer(bool zoomIn) {
     engine::Size size = sceneJson_->getContentSize();
     QXUtils::setNodeAnchorPoint(sceneJson_, {place->getPositionX() / size.width, place->getPositionY() / size.height});
     sceneJson_->runAction(engine::Spawn::create(engine::MoveTo::create(kZoomSeconds, windowCentre()),
-                                                engine::ScaleTo::create(kZoomSeconds, kZoomScale)));
+                                                engine::ScaleTo::create(kZoomSeconds, sceneJson_->getSavedScale() * kZoomScale)));
     return;
   }
   engine::FiniteTimeAction* done = engine::CallFunc::create(this, &SaveRorer::onPlayGameDone);
