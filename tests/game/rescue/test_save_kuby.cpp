@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Transition.h"
 #include "game/app/CustomTransProgressInOut.h"
 #include "game/app/GameManager.h"
 #include "game/app/Middle.h"
@@ -283,7 +284,7 @@ TEST_F(SaveKubyTest, ABoxPickedUpBeforeItKnocksStaysQuiet) {
 }
 
 // The rescue comes in the way the loading scene brings it, through its shape, on every screen.
-class KubyFadingIn : public SaveKubyTest, public testing::WithParamInterface<rescuetest::Shape> {
+class KubyFadingIn : public SaveKubyTest, public testing::WithParamInterface<apptest::Shape> {
  protected:
   void SetUp() override {
     RescueTest::SetUp();
@@ -301,12 +302,13 @@ class KubyFadingIn : public SaveKubyTest, public testing::WithParamInterface<res
 
 TEST_P(KubyFadingIn, TapsWhileTheSceneComesInLeaveTheTruckTheNurseAndTheKnockingInTheirOrder) {
   for (int tap = 0; tap < 4; ++tap) {
+    ASSERT_NE(dynamic_cast<engine::TransitionScene*>(harness_->scene()), nullptr) << "still coming in";
     harness_->tap(inView(0.3f + 0.15f * tap, 0.5f));
     harness_->tap(boxAt());
     play(0.2f);
   }
-  ASSERT_EQ(runningName(), "SaveKuby");
   play(0.3f);
+  ASSERT_EQ(runningName(), "SaveKuby");
   harness_->tap(boxAt());
   dragBox({0, 60});
   EXPECT_FALSE(kuby->getBox()->isEnabled()) << "no box before the nurse has spoken";
@@ -322,8 +324,8 @@ TEST_P(KubyFadingIn, TapsWhileTheSceneComesInLeaveTheTruckTheNurseAndTheKnocking
 }
 
 INSTANTIATE_TEST_SUITE_P(Rescue, KubyFadingIn,
-                         testing::Values(rescuetest::kTablet, rescuetest::kLaptop, rescuetest::kPhone),
-                         rescuetest::shapeName);
+                         testing::Values(apptest::kTablet, apptest::kLaptop, apptest::kPhone),
+                         apptest::shapeName);
 
 TEST_F(SaveKubyTest, PickingKubyOpensHisRescue) {
   engine::Scene* scene = createRescueScene(2);

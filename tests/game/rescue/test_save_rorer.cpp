@@ -264,19 +264,13 @@ TEST_F(StainTest, TheLastStainZoomsBackAndTheRescueGoesOnToTheClinic) {
 
 // From 16:10 the extinguisher's edge is in view from the start; the zoom on Rorer must show all
 // of him whatever the screen's scale.
-class RorerOnEveryShape : public StainTest, public testing::WithParamInterface<rescuetest::Shape> {
+class RorerOnEveryShape : public StainTest, public testing::WithParamInterface<apptest::Shape> {
  protected:
   void SetUp() override {
     RescueTest::SetUp();
     useShape(GetParam());
     enterTheRescue();
   }
-  bool inView(Rect rect) const {
-    engine::Director* director = harness_->director();
-    Rect visible{director->getVisibleOrigin(), director->getVisibleSize()};
-    return visible.containsPoint(rect.origin) && visible.containsPoint({rect.getMaxX(), rect.getMaxY()});
-  }
-  using StainTest::inView;
   void dragTheExtinguisherLeft() {
     const Vec2 at = extinguisherAt();
     harness_->drag({at, at + Vec2{-150, 0}, at + Vec2{-300, 0}});
@@ -319,9 +313,9 @@ TEST_P(RorerOnEveryShape, TheZoomOnRorerShowsAllOfHimAndTheSponge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rescue, RorerOnEveryShape,
-                         testing::Values(rescuetest::kTablet, rescuetest::kSixteenByTen, rescuetest::kLaptop,
-                                         rescuetest::kPhone),
-                         rescuetest::shapeName);
+                         testing::Values(apptest::kTablet, apptest::kSixteenByTen, apptest::kLaptop,
+                                         apptest::kPhone),
+                         apptest::shapeName);
 
 TEST_F(SaveRorerTest, CloudsComeEveryTenSecondsAcrossTheSkyAndGoPastTheRightEdge) {
   QXLayerJson* layout = rorer->getSceneJson();

@@ -188,7 +188,7 @@ TEST_F(SaveVododTest, VododClimbsDownAndOnlyATapWhileHeIsHappyEndsTheRescue) {
 
 // From about 2:1 the ladder is in view from the start: until the tap that brings it in, a drag
 // on it is a touch on the park, and the steps keep their order.
-class VododOnEveryShape : public SaveVododTest, public testing::WithParamInterface<rescuetest::Shape> {
+class VododOnEveryShape : public SaveVododTest, public testing::WithParamInterface<apptest::Shape> {
  protected:
   void SetUp() override {
     RescueTest::SetUp();
@@ -222,8 +222,8 @@ TEST_P(VododOnEveryShape, TheLadderTakesNoDragWhileTheNurseSpeaksAndVododStillCo
 }
 
 INSTANTIATE_TEST_SUITE_P(Rescue, VododOnEveryShape,
-                         testing::Values(rescuetest::kTablet, rescuetest::kLaptop, rescuetest::kPhone),
-                         rescuetest::shapeName);
+                         testing::Values(apptest::kTablet, apptest::kLaptop, apptest::kPhone),
+                         apptest::shapeName);
 
 TEST_F(SaveVododTest, ACloudComesEveryTenSecondsAndGoesOnceItHasDriftedPastTheEnd) {
   ASSERT_EQ(vodod->getClouds().size(), 1u);
