@@ -110,10 +110,11 @@ void Cure::initSceneJson() {
 void Cure::initModel() {
   model_ = PetModel::create(GameManager::sharedGameManager()->getModelNo());
   if (!model_ || !sceneJson_) return;
-  model_->setScale(TO_SCALE_HEIGHT);
+  // The layout already carries the screen's scale: scaled again, the puppy would shrink twice
+  // on every screen but 4:3, away from its disease marks, the magnifier and the tools.
   engine::Node* placeholder = sceneJson_->getSubNodeByKey("model");
   float x = placeholder ? placeholder->getPositionX() : sceneJson_->getContentSize().width / 2;
-  model_->setPosition({x, model_->getContentSize().height * TO_SCALE_HEIGHT / 2});
+  model_->setPosition({x, model_->getContentSize().height / 2});
   sceneJson_->replaceSubNode("model", model_, false);
   model_->hideModelDress();
   model_->saveCurrentPosition();
