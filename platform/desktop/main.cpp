@@ -83,7 +83,7 @@ int runAutoplay(desktop::RunnerOptions options, engine::Application& app) {
   report.activities = player.activities();
   report.sceneBuildMs = player.sceneBuildMs();
   report.screenshots = player.screenshots();
-  autoplay::summarise(player.frameTimes(), report);
+  autoplay::summarise(player.figures(), report);
   autoplay::judgeLog(journey.expectedWarnings, report);
   std::string json = report.toJson() + "\n";
   if (!autoplay::writeReport(options.report, json, error)) {
