@@ -40,6 +40,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
   }
   Image* image = Image::decodeFile(fullPath);
   if (!image) return nullptr;
+  image->premultiplyAlpha();  // in place: the upload then needs no premultiplied copy
   Texture2D* texture = addImage(image, fullPath);
   image->release();
   return texture;
@@ -74,6 +75,7 @@ void TextureCache::removeTexture(const Texture2D* texture) {
 }
 
 void TextureCache::removeUnusedTextures() {
+  if (unusedSweeper_) unusedSweeper_();
   std::erase_if(textures_, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
 }
 
@@ -116,6 +118,7 @@ void TextureCache::workerLoop() {
     requests_.pop_front();
     lock.unlock();
     Image* image = Image::decodeFile(path);
+    if (image) image->premultiplyAlpha();
     lock.lock();
     finished_.push_back({std::move(path), image});
   }
