@@ -225,12 +225,25 @@ Renderer::PixelRect Renderer::drawableRect() const {
   return {0, 0, target.width, target.height};
 }
 
+// The built-in programs multiply by the vertex colour: a quad of colour 0 adds nothing, which
+// leaves the target as it is unless the blend scales what is there.
+bool Renderer::batchSkipsClearQuads() const {
+  bool keepsTarget = blend_.dst == GL_ONE || blend_.dst == GL_ONE_MINUS_SRC_ALPHA || blend_.dst == GL_ONE_MINUS_SRC_COLOR;
+  return !program_ && !maskingStencil_ && keepsTarget;
+}
+
 void Renderer::cullQuads() {
   const Target& target = targets_.back();
   const PixelRect bounds = drawableRect();
+  const bool skipsClear = batchSkipsClearQuads();
+  const Color4B clear{0, 0, 0, 0};
   size_t kept = 0;
   for (size_t first = 0; first < vertexCount_; first += 4) {
     const Vertex* v = &vertices_[first];
+    if (skipsClear && v[0].color == clear && v[1].color == clear && v[2].color == clear && v[3].color == clear) {
+      ++stats_.skippedQuads;
+      continue;
+    }
     Extent extent;
     Vec2 corners[4];
     for (int i = 0; i < 4; ++i) {

@@ -40,7 +40,7 @@ struct RenderStats {
   uint32_t drawCalls = 0;
   uint32_t quads = 0;
   uint32_t triangles = 0;  // from drawTriangles only
-  uint32_t skippedQuads = 0;  // covered no pixel of their target, so never reached GL
+  uint32_t skippedQuads = 0;  // covered no pixel of their target or were clear: never reached GL
   double pixels = 0;  // pixels the draws covered, in every target (an estimate, from their extents)
   double framePixels = 0;  // of the frame target
   // How many times over the frame's pixels were drawn.
@@ -191,6 +191,7 @@ class Renderer {
   PixelRect drawableRect() const;
   // Drop the batch's quads or triangles that cover no pixel and count the pixels of the rest.
   void cullQuads();
+  bool batchSkipsClearQuads() const;
   void cullTriangles();
   // Every quad of the batch maps one texel onto one pixel, texel centres on pixel centres.
   bool quadsTexelExact() const;

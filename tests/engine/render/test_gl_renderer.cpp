@@ -257,6 +257,16 @@ TEST_F(RendererTest, QuadsThatCoverNoPixelNeverReachGL) {
   EXPECT_EQ(stats().skippedQuads, 1u);
   EXPECT_PIXEL_NEAR(pixelAt(frame, 20, 20), qztest::kGreen, 0);
   EXPECT_PIXEL_NEAR(pixelAt(frame, 220, 220), qztest::kClear, 0);
+
+  // A clear quad adds nothing "over" or added, but a mask keeps the target only where it is opaque.
+  const Quad clear = fullScreen(qztest::kClear);
+  drawDirect([&](Renderer* r) { r->drawQuad(texture, clear, BlendFunc::normal()); });
+  EXPECT_EQ(stats().drawCalls, 0u) << "over";
+  drawDirect([&](Renderer* r) { r->drawQuad(texture, clear, BlendFunc::additive()); });
+  EXPECT_EQ(stats().drawCalls, 0u) << "additive";
+  frame = drawDirect([&](Renderer* r) { r->drawQuad(texture, clear, BlendFunc::mask()); }, {0, 0, 1, 1});
+  EXPECT_EQ(stats().drawCalls, 1u) << "mask";
+  EXPECT_PIXEL_NEAR(pixelAt(frame, 20, 20), qztest::kClear, 0);
 }
 
 TEST_F(RendererTest, DrawnPixelsAreCountedInScreens) {
