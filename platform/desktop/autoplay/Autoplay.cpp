@@ -70,14 +70,25 @@ std::string list(const std::vector<std::string>& items) {
   return out + "]";
 }
 
-std::string figuresByName(const std::vector<std::pair<std::string, double>>& items, const char* format) {
+std::string milliseconds(const std::vector<std::pair<std::string, double>>& items) {
   std::string out = "{";
   for (size_t i = 0; i < items.size(); ++i) {
     char figure[32];
-    std::snprintf(figure, sizeof figure, format, items[i].second);
+    std::snprintf(figure, sizeof figure, ": %.2f", items[i].second);
     out += (i ? ", " : "") + quoted(items[i].first) + figure;
   }
   return out + "}";
+}
+
+// A list of [name, figure] pairs: names may repeat.
+std::string pairs(const std::vector<std::pair<std::string, double>>& items, const char* format) {
+  std::string out = "[";
+  for (size_t i = 0; i < items.size(); ++i) {
+    char figure[32];
+    std::snprintf(figure, sizeof figure, format, items[i].second);
+    out += (i ? ", [" : "[") + quoted(items[i].first) + ", " + figure + "]";
+  }
+  return out + "]";
 }
 
 bool visibleOnScreen(const engine::Node* node) {
@@ -136,8 +147,8 @@ std::string Report::toJson() const {
   return "{\"journey\": " + quoted(journey) + ", \"puppies\": " + list(puppies) +
          ", \"passed\": " + (passed ? "true" : "false") + ", \"failure\": " + quoted(failure) +
          ", \"scenes\": " + list(scenes) + ", \"activities\": " + list(activities) +
-         ", \"scene_build_ms\": " + figuresByName(sceneBuildMs, ": %.2f") + ", " + figures +
-         ", \"peak_memory_mb_by_puppy\": " + figuresByName(peakMemoryMbByPuppy, ": %.1f") + ", \"errors\": " + list(errors) +
+         ", \"scene_build_ms\": " + milliseconds(sceneBuildMs) + ", " + figures +
+         ", \"peak_memory_mb_by_scene\": " + pairs(peakMemoryMbByScene, "%.1f") + ", \"errors\": " + list(errors) +
          ", \"warnings\": " + list(warnings) + ", \"unexpected_warnings\": " + list(unexpectedWarnings) +
          ", \"missing_warnings\": " + list(missingWarnings) + ", \"screenshots\": " + list(screenshots) + "}";
 }
@@ -153,9 +164,9 @@ void summarise(const Player::Figures& figures, Report& report) {
   struct rusage usage {};
   getrusage(RUSAGE_SELF, &usage);
   report.peakMemoryMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  report.peakMemoryMbByPuppy = figures.peakMbByPuppy;
-  // The per-puppy marks are reset as puppies change, which the process's own peak may follow.
-  for (const auto& [puppy, mb] : figures.peakMbByPuppy) report.peakMemoryMb = std::max(report.peakMemoryMb, mb);
+  report.peakMemoryMbByScene = figures.peakMbByScene;
+  // The mark is reset as scenes change, which the process's own peak may follow.
+  for (const auto& [scene, mb] : figures.peakMbByScene) report.peakMemoryMb = std::max(report.peakMemoryMb, mb);
   auto meanAndMax = [](const std::vector<double>& values, double& mean, double& most) {
     double sum = 0;
     most = 0;
@@ -396,11 +407,13 @@ void Player::afterFrame(double frameMs) {
     figures_.draws.push_back(renderer->stats().drawCalls);
     figures_.screens.push_back(renderer->stats().screens());
   }
-  memory_.enter(GameManager::sharedGameManager()->getModelName());
+  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  if (scene && !scene->getName().empty()) memoryScene_ = scene->getName();  // transitions have none
+  if (!memoryScene_.empty()) memory_.enter(memoryScene_ + " (" + GameManager::sharedGameManager()->getModelName() + ")");
 }
 
 Player::Figures Player::figures() {
-  figures_.peakMbByPuppy = memory_.finish();
+  figures_.peakMbByScene = memory_.finish();
   return figures_;
 }
 

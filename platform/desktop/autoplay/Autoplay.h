@@ -24,7 +24,8 @@ struct Report {
   uint64_t frames = 0;
   double p50Ms = 0, p95Ms = 0, p99Ms = 0, maxMs = 0;  // update + draw
   double peakMemoryMb = 0;
-  std::vector<std::pair<std::string, double>> peakMemoryMbByPuppy;  // from the frame it was chosen
+  // Each scene's peak while it ran, visit by visit, named "scene (puppy)".
+  std::vector<std::pair<std::string, double>> peakMemoryMbByScene;
   double meanDraws = 0, maxDraws = 0;  // draw calls per frame
   double meanScreens = 0, maxScreens = 0;  // times over the frame's pixels drawn per frame
   std::vector<std::string> errors;
@@ -65,7 +66,7 @@ class Player {
   struct Figures {
     std::vector<double> frameMs;  // update + draw
     std::vector<double> draws, screens;
-    std::vector<std::pair<std::string, double>> peakMbByPuppy;
+    std::vector<std::pair<std::string, double>> peakMbByScene;
   };
   Figures figures();
 
@@ -95,6 +96,7 @@ class Player {
   std::vector<std::string> screenshots_;
   Figures figures_;
   PeakMemory memory_;
+  std::string memoryScene_;  // the last named scene
 };
 
 // Fills the figures of a report from what the frames measured and the process's peak memory.

@@ -1,6 +1,5 @@
 #include "platform/desktop/autoplay/PeakMemory.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -36,10 +35,7 @@ void PeakMemory::enter(const std::string& phase) {
 
 void PeakMemory::closePhase() {
   if (phase_.empty()) return;
-  double peak = residentPeakMb();
-  auto known = std::find_if(peaks_.begin(), peaks_.end(), [&](auto& entry) { return entry.first == phase_; });
-  if (known == peaks_.end()) peaks_.emplace_back(phase_, peak);
-  else known->second = std::max(known->second, peak);
+  peaks_.emplace_back(phase_, residentPeakMb());
   resettable_ = resetResidentPeak();
 }
 

@@ -5,14 +5,14 @@
 
 namespace autoplay {
 
-// The process's peak resident memory per phase of a run (each puppy played, say): the kernel's
+// The process's peak resident memory per phase of a run (each scene visited, say): the kernel's
 // high-water mark is read and reset whenever the phase changes, so each phase gets its own peak.
 class PeakMemory {
  public:
   // Cheap while the phase stays the same.
   void enter(const std::string& phase);
-  // Ends the current phase; the peak of each phase in MiB, in the order first entered (a phase
-  // entered again keeps its higher peak). Empty where the mark cannot be reset.
+  // Ends the current phase; the peak of each phase in MiB, in order (a phase entered again is a
+  // new one). Empty where the mark cannot be reset.
   std::vector<std::pair<std::string, double>> finish();
 
  private:
