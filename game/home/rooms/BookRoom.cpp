@@ -24,7 +24,7 @@ constexpr const char* kNurseAtlas = "game/skeleton/hushi/hushi.atlas";
 constexpr const char* kSpeaking = "aniIdle";
 constexpr const char* kStandingBy = "aniIdle2";
 constexpr int kFirstModel = 1, kLastModel = 6;
-constexpr int kLayerTouchPriority = -99999, kSpotTouchPriority = -999999;
+constexpr int kLayerTouchPriority = -99999, kSpotTouchPriority = -999999, kChoiceTouchPriority = kSpotTouchPriority - 1;
 constexpr int kNurseZOrder = 1000, kBubbleZOrder = 1000;
 constexpr int kNurseIdleTag = 202;
 constexpr long kDogClickGuardMillis = 1000;
@@ -290,6 +290,9 @@ void BookRoomBg::setUpChoice(const char* key, void (BookRoomBg::*onClick)(engine
   QXSprite* choice = bubble_->getSubSpriteByKey(key);
   if (!choice) return;
   choice->setOnClick(this, onClick);
+  // Before the spots and the puppies sitting there, which the bubble may cover.
+  choice->setNewTouchPriority(kChoiceTouchPriority);
+  choice->swallowsTouches = true;
   choice->addTouchDelegate();  // the bubble is on stage already: it registered before it was clickable
   choice->defaultClickMoveEffect();
   bob(choice, sideWait, topWait);

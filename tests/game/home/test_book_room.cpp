@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int kCara = 4, kKuby = 2;
+constexpr int kCara = 4, kKuby = 2, kBuck = 3;
 const char* const kNames[] = {"Vodod", "Kuby", "Buck", "Cara", "Yomi", "Rorer"};
 
 class BookRoomTest : public hometest::RoomTest {
@@ -191,6 +191,31 @@ TEST_F(BookRoomTest, AChoiceSendsThePuppyOffAndItsVisitComesBackToItsPlace) {
     EXPECT_NEAR(model->getPosition().x, place.x, 1);
     EXPECT_NEAR(model->getPosition().y, place.y, 1);
   }
+}
+
+// A floor puppy's bubble opens over the shelf above it: its choices still take the tap, not the
+// puppy sitting beneath them.
+TEST_F(BookRoomTest, TheBubblesChoicesTakeTapsOverAShelfPuppy) {
+  GameManager* game = GameManager::sharedGameManager();
+  game->setModelNo(kBuck);
+  treat({"Buck", "Kuby", "Cara"});
+  BookRoomBg* room = enter();
+  ASSERT_NE(room, nullptr);
+  play(0.5f);
+  tapKey(room, "Buck");
+  ASSERT_NE(room->getBubble(), nullptr);
+  for (const char* choice : {"save", "cure"}) {
+    engine::Vec2 at = centreOf(room->getBubble()->getSubNodeByKey(choice));
+    bool overShelf = false;
+    for (const char* shelf : {"Kuby", "Cara"})
+      overShelf |= room->getGallery()->getSubLayerByKey(shelf)->getContentRectInWorld().containsPoint(at);
+    EXPECT_TRUE(overShelf) << choice << " no longer lies over a shelf puppy: the case is gone";
+  }
+  tapChoice(room, "save");
+  play(0.4f);
+  EXPECT_EQ(finished, std::vector<std::string>{"BookRoom"});
+  EXPECT_EQ(game->getJumpType(), JumpBookRoomRescue);
+  EXPECT_EQ(game->getModelNo(), kBuck);
 }
 
 // Leaving by the back arrow the home's puppy shows again and walks back, also when the child
