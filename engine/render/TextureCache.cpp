@@ -41,6 +41,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
   }
   Image* image = Image::decodeFile(fullPath);
   if (!image) return nullptr;
+  image->premultiplyAlpha();  // in place: the upload then needs no premultiplied copy
   Texture2D* texture = addImage(image, fullPath);
   image->release();
   return texture;
@@ -75,6 +76,7 @@ void TextureCache::removeTexture(const Texture2D* texture) {
 }
 
 void TextureCache::removeUnusedTextures() {
+  if (unusedSweeper_) unusedSweeper_();
   std::erase_if(textures_, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
 }
 
@@ -119,6 +121,7 @@ void TextureCache::workerLoop() {
     lock.unlock();
     DataFileScope reading(path);
     Image* image = Image::decodeFile(path);
+    if (image) image->premultiplyAlpha();
     lock.lock();
     finished_.push_back({std::move(path), image});
   }
