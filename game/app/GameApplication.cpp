@@ -9,6 +9,7 @@
 #include "game/app/TitleRoute.h"
 #include "game/framework/QXButton.h"
 #include "game/framework/QXUtils.h"
+#include "game/menukit/ZQParentsGate.h"
 
 float TO_SCALE_WIDTH = 1.0f;
 float TO_SCALE_HEIGHT = 1.0f;
@@ -57,6 +58,7 @@ bool GameApplication::applicationDidFinishLaunching() {
   timer_->sessionStart();
   Common::loadEffect();
   QXButton::setClickEffectDefault(1);
+  QXUtils::setParentsGate(ZQParentsGate::ask);
   return true;
 }
 
