@@ -179,3 +179,25 @@ def parents_gate():
         s.add(pointing_hand().body())
         s.add("</g>")
     return s
+
+
+def splash():
+    """The first picture: the six puppies peeking over a meadow under the sky, and no words."""
+    from art import puppy, scenery  # the puppies' own drawings, as on the title
+    w, h = 1363, 768  # wide screens see the sides; 1024 x 768 is always seen
+    s = Svg(w, h)
+    scenery.sky(s, w, h)
+    s.circle(w / 2, 250, 120, PALETTE["sun"], stroke=None, opacity=0.9)
+    scenery.hills(s, w, h, 470, "#9bd77a", 3, amp=50)
+    scenery.hills(s, w, h, 560, "#7cc763", 5, amp=30)
+    size = 180
+    for i, breed in enumerate(puppy.BREEDS):
+        x = w / 2 + (i - 2.5) * 158 - size / 2
+        y = 420 + (30 if i in (0, 5) else 0) - (15 if i in (2, 3) else 0)
+        s.add(f'<g transform="translate({fmt(x)},{fmt(y)})">')
+        puppy.draw_portrait(s, breed, size)
+        s.add("</g>")
+    scenery.meadow_flowers(s, w, 640, 750, 7, n=60)
+    for i in range(9):
+        paw(s, 90 + i * 148, 735, 14, shade("#7cc763", 0.85), stroke=None)
+    return s

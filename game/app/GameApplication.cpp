@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/nodes/Sprite.h"
 #include "game/app/Common.h"
 #include "game/app/SceneBuildLog.h"
 #include "game/app/TitleRoute.h"
@@ -103,6 +104,15 @@ Splash* Splash::create() { return engine::createAutoreleased<Splash>(); }
 bool Splash::init() {
   if (!Layer::init()) return false;
   createdAt_ = QXUtils::millisecond();
+  // The picture fills the height and is centred: wider screens see more meadow at the sides.
+  if (engine::Sprite* picture = engine::Sprite::create(kPicture)) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Size visible = director->getVisibleSize();
+    engine::Vec2 origin = director->getVisibleOrigin();
+    picture->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    picture->setScale(visible.height / picture->getContentSize().height);
+    addChild(picture);
+  }
   return true;
 }
 
