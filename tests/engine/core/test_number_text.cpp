@@ -1,5 +1,5 @@
-// The stand-in for floating-point from_chars/to_chars against the real thing where the C++
-// library has it, and in a locale whose decimal mark is a comma.
+// The stand-in for floating-point from_chars/to_chars against the real thing (this C++ library
+// has it), and in a locale whose decimal mark is a comma where the machine has one.
 #include "engine/core/NumberText.h"
 
 #include <gtest/gtest.h>
@@ -70,8 +70,12 @@ TEST(NumberText, WritesTheShortestTextLikeToChars) {
     float f;
     uint32_t fbits = static_cast<uint32_t>(bits);
     std::memcpy(&f, &fbits, sizeof f);
-    if (std::isfinite(d)) ASSERT_EQ(written(d), expectedText(d));
-    if (std::isfinite(f)) ASSERT_EQ(written(f), expectedText(f));
+    if (std::isfinite(d)) {
+      ASSERT_EQ(written(d), expectedText(d));
+    }
+    if (std::isfinite(f)) {
+      ASSERT_EQ(written(f), expectedText(f));
+    }
     double scaled = std::ldexp(static_cast<double>(bits >> 11), -40);  // everyday sizes
     ASSERT_EQ(written(scaled), expectedText(scaled));
   }
