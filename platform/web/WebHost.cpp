@@ -8,6 +8,8 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "game/framework/QXUtils.h"
+#include "platform/common/HostDialog.h"
+#include "platform/common/HostFolders.h"
 
 namespace {
 
@@ -80,23 +82,6 @@ void WebHost::offerDownload(const std::string& path) const {
   std::remove(path.c_str());
 }
 
-std::string WebHost::ensureFolder(const std::string& folder) const {
-  if (!folder.empty() && !engine::FileUtils::instance().isDirectoryExist(folder))
-    engine::FileUtils::instance().createDirectory(folder);
-  return folder;
-}
-
-std::string WebHost::listFolder(const std::string& arg) const {
-  std::vector<std::string> parts = splitAt(arg, '|');
-  parts.resize(2);
-  std::vector<std::string> names;
-  engine::FileUtils::instance().listFiles(parts[0], names);
-  std::string out;
-  for (const std::string& name : names)
-    if (!name.starts_with(".") && name.ends_with(parts[1])) out += name + "|";
-  return out;
-}
-
 void WebHost::ignored(int action) const { QZ_LOGI(kTag, "action %d has no meaning in the browser", action); }
 
 void WebHost::callVoid(int action, const std::string& arg) {
@@ -116,29 +101,20 @@ void WebHost::callVoid(int action, const std::string& arg) {
 }
 
 void WebHost::callVoidCallback(int action, int tag, const std::string& arg) {
-  if (action != 3 && action != 7) {
-    ignored(action);
-    return;
-  }
-  if (!config_.interactive) {
-    QZ_LOGI(kTag, "action %d: no dialog in this run", action);
-    return;
-  }
-  std::string message = arg;
-  if (size_t bar = arg.find('|'); action == 7 && bar != std::string::npos)
-    message = arg.substr(0, bar) + "\n\n" + arg.substr(bar + 1);
-  int answer = ask(message.c_str(), action == 3);
-  if (action == 3) QXUtils::onHostCallback(tag, answer == 1 ? "1" : "0", action);
+  auto dialog = [](const std::string& title, const std::string& message, bool question) {
+    return ask((title.empty() ? message : title + "\n\n" + message).c_str(), question);
+  };
+  if (!platform::showDialogAction(action, tag, arg, config_.interactive, dialog, kTag)) ignored(action);
 }
 
 std::string WebHost::callReturnString(int action, const std::string& arg) {
   switch (action) {
-    case 5: return ensureFolder(config_.albumFolder);
+    case 5: return platform::ensureFolder(config_.albumFolder);
     case 18: return config_.version;
-    case 28: return listFolder(arg);
+    case 28: return platform::listFolder(arg);
     case 32: return "";  // the back key stays with the game
     case 33: return "Web";
-    case 40: return ensureFolder(config_.tempFolder);
+    case 40: return platform::ensureFolder(config_.tempFolder);
     case 64: return isOnline() ? "Y" : "";
     default: ignored(action); return "";
   }

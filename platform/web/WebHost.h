@@ -27,8 +27,6 @@ class WebHost : public HostBridge {
  private:
   void openInNewTab(int action, const std::string& url) const;
   void offerDownload(const std::string& path) const;
-  std::string ensureFolder(const std::string& folder) const;
-  std::string listFolder(const std::string& arg) const;
   void ignored(int action) const;
 
   Config config_;

@@ -1,5 +1,5 @@
-// The game's web build in headless Chromium (SwiftShader's WebGL): the title shows, touch, mouse
-// and Escape reach the game, a rescue journey plays to its end in the page, and the saved game
+// The game's web build in headless Chromium (SwiftShader's WebGL): the title shows, the first touch
+// starts the sound, touch, mouse and Escape reach the game, a rescue journey plays to its end in the page, and the saved game
 // survives a reload. QZ_WEB_SITE names the built page's folder; the journeys' reports are written
 // to QZ_WEB_REPORTS.
 import {test, before, after} from 'node:test';
@@ -45,8 +45,7 @@ before(async () => {
   origin = await serve();
   profile = await mkdtemp(join(tmpdir(), 'qz-chromium-'));
   const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--autoplay-policy=no-user-gesture-required'];
+                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium refuses to start as root otherwise
   browser = await puppeteer.launch({executablePath: chromium(), headless: true, userDataDir: profile, args,
                                     defaultViewport: viewport});
@@ -121,7 +120,7 @@ async function play(journey) {
   return {page, report};
 }
 
-test('the title shows; touch, Escape and the mouse reach the game', async () => {
+test('the title shows; the first touch starts the sound; Escape and the mouse reach the game', async () => {
   const page = await open();
   await waitScene(page, 'Welcome');
   const loadToTitleMs = await page.evaluate(() => Module.qzSceneTimes.Welcome);
@@ -134,9 +133,12 @@ test('the title shows; touch, Escape and the mouse reach the game', async () => 
   assert.ok(b > r && b > 150, `the sky is blue, saw ${pixels.sky}`);
   assert.ok(pixels.play[1] > pixels.play[0] && pixels.play[1] > pixels.play[2], `the play button is green, saw ${pixels.play}`);
 
+  const soundState = () => page.evaluate(() => Module.SDL2?.audioContext?.state);
+  assert.equal(await soundState(), 'suspended', 'no sound before the first touch');
   const playAt = [viewport.width * 0.5, viewport.height * 0.82];
   await page.touchscreen.tap(...playAt);
   await waitScene(page, 'ChoosePet', 15000);
+  assert.equal(await soundState(), 'running', 'sound once touched');
   await new Promise((resolve) => setTimeout(resolve, 1500));
   await page.keyboard.press('Escape');
   await waitScene(page, 'Welcome', 15000);
