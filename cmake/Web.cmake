@@ -17,4 +17,6 @@ set(box2d_DIR "${QZ_WEB_DEPS}/lib/cmake/box2d" CACHE PATH "")
 # Our own SDL2, not emscripten's; failures are not thrown, but a library's exception must still
 # be caught where the code catches it.
 add_compile_options(-sUSE_SDL=0 -sDISABLE_EXCEPTION_CATCHING=0)
+# RapidJSON's iterators trip clang's C++20 reversed-operator warning in every user.
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-ambiguous-reversed-operator>)
 add_link_options(-sUSE_SDL=0 -sDISABLE_EXCEPTION_CATCHING=0)
