@@ -351,6 +351,7 @@ void PListValue::set(std::string key, PListValue value) {
 // ------------------------------------------------------------------------------ PropertyList
 
 PListValue PropertyList::readFile(const std::string& path) {
+  DataFileScope reading(path);
   std::string text;
   if (!FileUtils::instance().getStringFromFile(path, text)) return {};
   return readMemory(text.data(), text.size(), path);

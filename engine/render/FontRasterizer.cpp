@@ -233,6 +233,11 @@ Image* FontRasterizer::render(const std::string& utf8, const std::string& fontNa
     QZ_LOGE(kTag, "cannot render \"%s\" at font size %g", utf8.c_str(), layout.fontSize);
     return nullptr;
   }
+  if (layout.dimensions.width > Image::kMaxDimension || layout.dimensions.height > Image::kMaxDimension) {
+    QZ_LOGE(kTag, "cannot render \"%s\" in an area of %gx%g", utf8.c_str(), static_cast<double>(layout.dimensions.width),
+            static_cast<double>(layout.dimensions.height));
+    return nullptr;
+  }
   FT_Face face = this->face(resolveFontFile(fontName));
   if (!face) return nullptr;
   if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(layout.fontSize * 64)), 72, 72) != 0) {

@@ -28,6 +28,7 @@ std::string TextureCache::resolve(const std::string& path) const {
 
 Texture2D* TextureCache::addImage(const std::string& path) {
   if (Texture2D* cached = textureForKey(path)) return cached;
+  DataFileScope reading(path);
   std::string fullPath = resolve(path);
   if (fullPath.empty()) {
     QZ_LOGE(kTag, "texture file not found: %s", path.c_str());
@@ -35,6 +36,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
   }
   Image* image = Image::decodeFile(fullPath);
   if (!image) return nullptr;
+  image->premultiplyAlpha();  // in place: the upload then needs no premultiplied copy
   Texture2D* texture = addImage(image, fullPath);
   image->release();
   return texture;
@@ -69,6 +71,7 @@ void TextureCache::removeTexture(const Texture2D* texture) {
 }
 
 void TextureCache::removeUnusedTextures() {
+  if (unusedSweeper_) unusedSweeper_();
   std::erase_if(textures_, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
 }
 
@@ -88,13 +91,16 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
   scheduleUploads();
   if (!isNew) return;
   if (fullPath.empty()) {
+    DataFileScope reading(path);
     QZ_LOGE(kTag, "texture file not found: %s", path.c_str());
     std::lock_guard<std::mutex> lock(mutex_);
     finished_.push_back({key, nullptr});
     return;
   }
   decoder_->post([this, fullPath] {
+    DataFileScope reading(fullPath);
     Image* image = Image::decodeFile(fullPath);
+    if (image) image->premultiplyAlpha();
     std::lock_guard<std::mutex> lock(mutex_);
     finished_.push_back({fullPath, image});
   });

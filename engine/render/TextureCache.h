@@ -40,8 +40,11 @@ class TextureCache {
   Texture2D* textureForKey(const std::string& key) const;
   void removeTextureForKey(const std::string& key);
   void removeTexture(const Texture2D* texture);
-  // Drops the textures that nobody but the cache holds.
+  // Drops the textures that nobody but the cache holds, after the sweeper has run.
   void removeUnusedTextures();
+  // Runs first in every removeUnusedTextures, so that a cache above the engine that keeps
+  // textures alive (skeleton data and their atlas pages) can let go of what nothing else uses.
+  void setUnusedSweeper(std::function<void()> sweeper) { unusedSweeper_ = std::move(sweeper); }
   void removeAllTextures();
   size_t textureCount() const { return textures_.size(); }
 
@@ -61,6 +64,7 @@ class TextureCache {
   void scheduleUploads();
 
   std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+  std::function<void()> unusedSweeper_;
   // Main thread only: callbacks waiting for each key's decode.
   std::unordered_map<std::string, std::vector<Callback>> waiting_;
 

@@ -114,6 +114,7 @@ bool parseRegionField(AtlasRegion& region, std::string_view key, std::string_vie
 }  // namespace
 
 RefPtr<Atlas> Atlas::loadFile(const std::string& path, const AtlasTextureHook& hook) {
+  DataFileScope reading(path);
   std::string text;
   if (!readTextFile(path, text, kTag)) return nullptr;
   size_t slash = path.find_last_of('/');

@@ -1,4 +1,5 @@
 // The game binary: reads the command line and runs the application object linked in.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <climits>
@@ -52,6 +53,11 @@ int runAutoplay(desktop::RunnerOptions options, engine::Application& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Decoded pictures are large and short lived: from their own mappings they go back to the
+  // system when freed, where the heap would keep them (a fixed threshold also stops glibc raising
+  // it after the first such free).
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
   using desktop::ParsedCommandLine;
   ParsedCommandLine parsed = desktop::parseCommandLine(argc, argv);
   switch (parsed.action) {

@@ -67,7 +67,7 @@ std::string Session::finish() {
   report_.activities = player_->activities();
   report_.sceneBuildMs = player_->sceneBuildMs();
   report_.screenshots = player_->screenshots();
-  summarise(player_->frameTimes(), report_);
+  summarise(player_->figures(), report_);
   judgeLog(journey_.expectedWarnings, report_);
   return report_.toJson() + "\n";
 }

@@ -4,7 +4,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "game/framework/QXUtils.h"
@@ -94,8 +96,14 @@ void DesktopHost::callVoid(int action, const std::string& arg) {
   switch (action) {
     case 1: openWebPage(arg); break;
     case 2: composeMail(arg); break;
+    case 63: openWebPage(splitAt(arg, '|').back()); break;  // "key|page"
     default: ignored(action); break;
   }
+}
+
+bool DesktopHost::serves(int action) const {
+  static constexpr int kServed[] = {1, 2, 3, 5, 7, 18, 28, 32, 33, 40, 63, 64};
+  return std::find(std::begin(kServed), std::end(kServed), action) != std::end(kServed);
 }
 
 void DesktopHost::callVoidCallback(int action, int tag, const std::string& arg) {

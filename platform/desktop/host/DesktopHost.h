@@ -8,7 +8,8 @@
 
 // What the host application's numbered actions mean for a desktop player: web pages and mail go
 // to the desktop's opener, messages and questions to a simple dialog, the photo album is a
-// folder of the user's pictures. Actions without a desktop meaning log one line.
+// folder of the user's pictures, the parents' page opens in the browser. Actions without a
+// desktop meaning log one line, and the game shows no button for them.
 class DesktopHost : public HostBridge {
  public:
   struct Config {
@@ -29,6 +30,7 @@ class DesktopHost : public HostBridge {
   void callVoid(int action, const std::string& arg) override;
   void callVoidCallback(int action, int tag, const std::string& arg) override;
   std::string callReturnString(int action, const std::string& arg) override;
+  bool serves(int action) const override;
 
   // Exposed for tests.
   static std::string mailtoUrl(const std::string& to, const std::string& subject, const std::string& body);

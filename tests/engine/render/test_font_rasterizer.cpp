@@ -170,7 +170,12 @@ TEST_F(FontRasterizerTest, BrokenUtf8AndOddSizesDoNotCrash) {
   EXPECT_FALSE(render("Hi", layoutOf(0)));
   EXPECT_FALSE(render("Hi", layoutOf(-5)));
   EXPECT_FALSE(render("Hi", layoutOf(NAN)));
-  EXPECT_EQ(log.lines.size(), 3u);
+  // An area past any picture's size, from a broken layout: refused before any int conversion.
+  EXPECT_FALSE(render("Hi", layoutOf(20, 1e30f, 20)));
+  EXPECT_FALSE(render("Hi", layoutOf(20, 20, INFINITY)));
+  EXPECT_EQ(log.lines.size(), 5u);
+  // NaN and negative areas mean no area: the text's own size.
+  EXPECT_TRUE(render("Hi", layoutOf(20, NAN, -1)));
 }
 
 class FontFiles : public FontRasterizerTest {
