@@ -176,12 +176,12 @@ def bedroom():
         rng = random.Random(i + 50)
         s.polygon(draw.star_points(590 + rng.uniform(0, 180), 120 + rng.uniform(0, 60), 9, 4), PALETTE["sun"],
                   stroke=None)
-    # bed
-    s.rect(110, 330, 60, 260, PALETTE["wood"], r=20)
-    s.rect(150, 420, 400, 130, PALETTE["white"], r=20, stroke=PALETTE["grey"], width=5)
-    s.rect(260, 410, 300, 150, PALETTE["blue"], r=26)
-    s.ellipse(215, 425, 60, 34, PALETTE["white"], stroke=PALETTE["grey"], width=4)
-    for x in range(290, 540, 60):
+    # bed: all of it inside the part a 4:3 screen shows (x 170 and beyond)
+    s.rect(196, 330, 56, 260, PALETTE["wood"], r=20)
+    s.rect(230, 420, 330, 130, PALETTE["white"], r=20, stroke=PALETTE["grey"], width=5)
+    s.rect(330, 410, 230, 150, PALETTE["blue"], r=26)
+    s.ellipse(285, 425, 50, 32, PALETTE["white"], stroke=PALETTE["grey"], width=4)
+    for x in range(360, 545, 55):
         s.circle(x, 480, 10, PALETTE["white"], stroke=None, opacity=0.6)
     # wardrobe
     s.rect(930, 110, 300, 450, PALETTE["wood"], r=14)
