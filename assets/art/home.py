@@ -278,15 +278,21 @@ def spray(in_use=False):
 
 
 def towel(in_use=False):
+    """A soft striped towel folded over a little rail: a cloth, never a basket."""
     s = Svg(180, 130)
     colour = PALETTE["orange"] if not in_use else shade(PALETTE["orange"], 1.15)
-    s.path("M14,30 C50,10 130,10 166,30 L160,112 C120,124 60,124 20,112 Z", colour)
-    for y in (40, 96):
-        s.path("M18,%d C60,%d 120,%d 162,%d" % (y, y - 10, y - 10, y), "none", stroke=PALETTE["white"], width=8)
-    for x in range(30, 160, 18):
-        s.line(x, 114, x - 2, 126, shade(colour, 0.7), width=4)
+    if not in_use:
+        s.rect(6, 8, 168, 12, PALETTE["grey"], r=6, stroke=shade(PALETTE["grey"], 0.7), width=3)
+    # the back half hangs a little lower than the front, both with softly wavy hems
+    s.path("M22,14 L158,14 L160,112 C140,120 124,108 106,116 C88,124 70,110 52,118 C40,122 28,116 20,112 Z",
+           shade(colour, 0.85))
+    s.path("M30,14 L150,14 L151,96 C134,104 118,92 100,100 C82,108 66,94 48,102 C40,106 34,102 29,98 Z",
+           colour)
+    for y in (70, 82):
+        s.path("M30,%d C70,%d 110,%d 151,%d" % (y, y + 4, y - 4, y), "none", stroke=PALETTE["white"], width=5)
+    s.path("M32,16 C36,40 34,70 36,94", "none", stroke=shade(colour, 1.2), width=4)
     if in_use:
-        s.ellipse(90, 68, 40, 16, PALETTE["white"], stroke=None, opacity=0.35)
+        s.ellipse(90, 50, 40, 16, PALETTE["white"], stroke=None, opacity=0.35)
     return s
 
 
