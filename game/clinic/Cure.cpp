@@ -5,7 +5,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextureCache.h"
@@ -112,10 +111,11 @@ void Cure::initSceneJson() {
 void Cure::initModel() {
   model_ = PetModel::create(GameManager::sharedGameManager()->getModelNo());
   if (!model_ || !sceneJson_) return;
-  model_->setScale(TO_SCALE_HEIGHT);
+  // The layout already carries the screen's scale: scaled again, the puppy would shrink twice
+  // on every screen but 4:3, away from its disease marks, the magnifier and the tools.
   engine::Node* placeholder = sceneJson_->getSubNodeByKey("model");
   float x = placeholder ? placeholder->getPositionX() : sceneJson_->getContentSize().width / 2;
-  model_->setPosition({x, model_->getContentSize().height * TO_SCALE_HEIGHT / 2});
+  model_->setPosition({x, model_->getContentSize().height / 2});
   sceneJson_->replaceSubNode("model", model_, false);
   model_->hideModelDress();
   model_->saveCurrentPosition();
@@ -403,8 +403,7 @@ void Cure::checkFinishAllCure() {
 void Cure::finishVisit() {
   if (visitFinished_) return;  // the last check marks may land together
   visitFinished_ = true;
-  engine::Settings& settings = engine::Settings::instance();
-  if (!settings.getBool("isFirstCured")) settings.setBool("isFirstCured", true);
+  GameManager::recordProgress("isFirstCured");
   GameManager* game = GameManager::sharedGameManager();
   if (model_ && !game->isThisDogCureDone(model_->getModelName())) game->cureThisDogDone(model_->getModelName());
   startParticles("particles/donebig.plist", this, {winSize().width * 0.5f, 0}, kFinaleParticlesZ);

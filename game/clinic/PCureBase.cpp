@@ -171,7 +171,7 @@ engine::Vec2 PCureBase::bonePostion(const std::string& boneName) {
   QXSkeletonAnimation* skeleton = model_ ? model_->getSkeleton() : nullptr;
   const engine::Bone* bone = skeleton ? skeleton->findBone(boneName) : nullptr;
   if (!bone) return {};
-  return skeleton->getPosition() + engine::Vec2{bone->worldX, bone->worldY};
+  return skeleton->getBoneWorldPosition(bone);
 }
 
 void PCureBase::showHint(engine::Vec2 point) {

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/RefString.h"
 #include "engine/core/Scheduler.h"
 #include "engine/render/TextureCache.h"
@@ -219,8 +220,8 @@ void QXUtils::showMoreGameButton(float x, float y, float w, float h, const std::
   float dx = x < 0 ? x : design2RuntimeX(x, alignment);
   float dy = y < 0 ? y : design2RuntimeY(y, alignment);
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%d,%d,%d,%d,%c", static_cast<int>(dx), static_cast<int>(dy),
-                static_cast<int>(design2RuntimeW(w)), static_cast<int>(design2RuntimeH(h)), flagCharacter);
+  std::snprintf(buffer, sizeof buffer, "%d,%d,%d,%d,%c", engine::saturatedInt(dx), engine::saturatedInt(dy),
+                engine::saturatedInt(design2RuntimeW(w)), engine::saturatedInt(design2RuntimeH(h)), flagCharacter);
   callaction_void(19, std::string(buffer) + "," + key + "," + link);
 }
 

@@ -252,7 +252,7 @@ void PGloveBase::followBone(engine::Node* sprite, const std::string& bone, float
         QXSkeletonAnimation* skeleton = model_ ? model_->getSkeleton() : nullptr;
         const engine::Bone* b = skeleton ? skeleton->findBone(bone) : nullptr;
         if (!b) return;
-        sprite->setPosition(skeleton->getPosition() + engine::Vec2{b->worldX, b->worldY});
+        sprite->setPosition(skeleton->getBoneWorldPosition(b));
         sprite->setRotation(b->rotation);
         if (scale > 0) {
           sprite->setScaleX(b->getWorldScaleX() * scale);

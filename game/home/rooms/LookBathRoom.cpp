@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "engine/actions/Actions.h"
-#include "engine/core/Settings.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "game/app/ActivityLog.h"
 #include "game/app/GameManager.h"
@@ -473,7 +472,6 @@ void LookBathRoom::playCleanEffect() {
   QXUtils::playEffect("P003_4");
   cleanVoicePlayed_ = true;
   GameManager::sharedGameManager()->cleanThisDogDone(getModel()->getModelName());
-  engine::Settings::instance().flush();  // a finished wash must survive the game being killed
   if (getLookScene() && getLookScene()->getNextButton()) {
     getLookScene()->getNextButton()->setVisible(true);
     if (idleHint_) idleHint_->point(getLookScene()->getNextButton());  // clean: on to the next room

@@ -123,6 +123,21 @@ TEST_F(SaveYomiTest, TheNurseGoesOnlyAfterSpeakingAndTheMicrophoneScaresTheBadDo
   EXPECT_EQ(audio.count("sfx_dog_5"), 1) << "Yomi whimpers";
 }
 
+// Yomi whimpers once the bad dogs have gone; a child leaving then, by the back key or the menu's
+// home item, leaves the whimper behind.
+TEST_F(SaveYomiTest, LeavingWhileYomiWhimpersStopsTheWhimper) {
+  for (Exit exit : {Exit::BackKey, Exit::HomeItem}) {
+    SCOPED_TRACE(nameOf(exit));
+    yomi = enter<SaveYomi>(createRescueScene(5));
+    ASSERT_NE(yomi, nullptr);
+    untilTreating();
+    ASSERT_TRUE(audio.sounding("sfx_dog_5"));
+    leave(yomi, exit);
+    EXPECT_NE(runningName(), "SaveYomi");
+    EXPECT_TRUE(audio.loops.empty()) << audio.loops.begin()->second;
+  }
+}
+
 TEST_F(SaveYomiTest, APlasterSticksOnlyWithinAFingertipOfAnUncoveredScratch) {
   untilTreating();
   struct Case {
