@@ -1,5 +1,7 @@
 // The host bridge: numbered actions out, answers back on the game thread.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -65,8 +67,22 @@ void forgetReceiver(qxutils::HostCallbackSlot& slot) {
 
 void QXUtils::callaction_void(int action, const std::string& arg) {
   QZ_LOGD(kTag, "%s: %s %d", "callaction_void", "actiontype", action);
+  const QXParentsGate& gate = state().parentsGate;
+  if (gate && leavesGame(action)) {
+    gate([action, arg] { HostBridge::instance().callVoid(action, arg); });
+    return;
+  }
   HostBridge::instance().callVoid(action, arg);
 }
+
+bool QXUtils::leavesGame(int action) {
+  static constexpr int kLeaving[] = {1, 2, 8, 23, 25, 63};
+  return std::find(std::begin(kLeaving), std::end(kLeaving), action) != std::end(kLeaving);
+}
+
+void QXUtils::setParentsGate(QXParentsGate gate) { state().parentsGate = std::move(gate); }
+
+bool QXUtils::hostServes(int action) { return HostBridge::instance().serves(action); }
 
 void QXUtils::callaction_void_callback(int action, int tag, const std::string& arg, engine::Ref* target,
                                        QXHostSelector selector) {

@@ -3,7 +3,6 @@
 #include <rapidjson/reader.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -16,6 +15,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Numbers.h"
+#include "engine/core/NumberText.h"
 
 namespace zq {
 
@@ -96,7 +96,7 @@ bool parseShortNumber(const char* p, const char* end, double& value) {
 float parseNumber(const char* text, size_t length) {
   double value = 0;
   if (parseShortNumber(text, text + length, value)) return static_cast<float>(value);
-  auto [end, error] = std::from_chars(text, text + length, value);
+  auto [end, error] = engine::readReal(text, text + length, value);
   (void)end;
   if (error == std::errc::result_out_of_range) {
     // Beyond double: a negative exponent made it tiny, anything else made it huge.

@@ -82,7 +82,6 @@ bool PetModel::initFromJsonFile(const std::string& file) {
   skeleton_->setToSetupPose();
   skeleton_->updateWorldTransform();
 
-  rootBone_ = skeleton_->findBone("root");
   headSlot_ = skeleton_->findSlot("head");
   bodySlot_ = skeleton_->findSlot("body");
   headLayer_ = makeFollowerLayer(headSlot_, &initialHeadRotation_);
@@ -194,25 +193,24 @@ void PetModel::showModelTopLayer(bool show) {
 }
 
 void PetModel::update(float) {
-  const Vec2 base = skeleton_->getPosition() + (rootBone_ ? Vec2{rootBone_->x, rootBone_->y} : Vec2{});
   // Bones turn counter-clockwise, nodes clockwise.
   if (headSlot_) {
     const Bone& head = *headSlot_->bone;
     headLayer_->setRotation(-(head.rotation - initialHeadRotation_));
-    headLayer_->setPosition(base + Vec2{head.worldX, head.worldY});
+    headLayer_->setPosition(skeleton_->getBoneWorldPosition(&head));
     headLayer_->setScaleX(head.scaleX);
     headLayer_->setScaleY(head.scaleY);
   }
   if (bodySlot_) {
     const Bone& body = *bodySlot_->bone;
     bodyLayer_->setRotation(-(body.rotation - initialBodyRotation_));
-    bodyLayer_->setPosition(base + Vec2{body.worldX, body.worldY});
+    bodyLayer_->setPosition(skeleton_->getBoneWorldPosition(&body));
     bodyLayer_->setScaleX(body.scaleX);
     bodyLayer_->setScaleY(body.scaleY);
   }
   for (DirtFollower& dirt : dirt_) {
     if (!dirt.bone) continue;
-    dirt.sprite->setPosition(skeleton_->getPosition() + Vec2{dirt.bone->worldX, dirt.bone->worldY});
+    dirt.sprite->setPosition(skeleton_->getBoneWorldPosition(dirt.bone));
     dirt.sprite->setScaleX(dirt.bone->getWorldScaleX());
     dirt.sprite->setScaleY(dirt.bone->getWorldScaleY());
     dirt.sprite->setRotation(-dirt.bone->getWorldRotationX());

@@ -130,7 +130,6 @@ class PetModel : public QXLayerJson {
 
   engine::RefPtr<QXLayer> headLayer_, bodyLayer_;
   float initialHeadRotation_ = 0, initialBodyRotation_ = 0;
-  engine::Bone* rootBone_ = nullptr;
   engine::Slot* headSlot_ = nullptr;
   engine::Slot* bodySlot_ = nullptr;
   std::vector<Eye> eyes_;

@@ -1,6 +1,5 @@
 #include "game/home/foods/LookFoodBase.h"
 
-#include <cmath>
 #include <vector>
 
 #include "engine/actions/Actions.h"
@@ -27,8 +26,6 @@ constexpr float kFlySeconds = 0.2f, kChewSeconds = 0.5f, kPopSeconds = 0.3f;
 constexpr long kCleanCheckMillis = 300;
 constexpr uint32_t kFoodAlpha = 0x0A000000;  // alpha 10 and more: still food
 constexpr int kFlyTag = 301;
-// Far past any canvas: what lies beyond is not on the food, and converts to int safely.
-constexpr float kCanvasPointLimit = 1 << 24;
 constexpr const char* kCrumbs = "game/dining/food3.plist";
 
 Vec2 worldPositionOf(engine::Node* node) {
@@ -239,14 +236,7 @@ bool LookFoodBase::mouthIsOnFood() const {
 }
 
 bool LookFoodBase::showsFood(Vec2 canvasPoint) const {
-  if (!pixels_) return false;
-  // A mouth a broken layout puts far away (or at no number at all) is off the food, before any
-  // conversion to int.
-  if (!(std::fabs(canvasPoint.x) <= kCanvasPointLimit && std::fabs(canvasPoint.y) <= kCanvasPointLimit)) return false;
-  const int x = static_cast<int>(std::floor(canvasPoint.x));
-  const int y = pixels_->height() - static_cast<int>(std::floor(canvasPoint.y));  // image rows run from the top
-  if (x < 0 || y < 0 || x >= pixels_->width() || y >= pixels_->height()) return false;
-  return QXGraphics::getImagePointColor(pixels_, x, y) >= kFoodAlpha;
+  return QXGraphics::getImagePointColorFromBottom(pixels_, canvasPoint.x, canvasPoint.y) >= kFoodAlpha;
 }
 
 void LookFoodBase::eatFood() {
