@@ -159,6 +159,8 @@ def main():
     parser.add_argument("--window", default="256x192")
     parser.add_argument("--timeout", type=float, default=600, help="seconds before a run counts as hung")
     parser.add_argument("--keep", help="keep each run's tree and log under this folder")
+    parser.add_argument("--break", dest="always", action="append", default=[], metavar="FILE[:HOW]",
+                        help="also break this resource-relative file in every run (HOW: %s)" % ", ".join(DAMAGES))
     args = parser.parse_args()
 
     kinds = files_by_kind(args.res)
@@ -175,6 +177,11 @@ def main():
         for seed in seeds_of(args.seeds):
             rng = random.Random("%s/%d" % (name, seed))
             broken = choose(kinds, rng)
+            for always in args.always:
+                relative, _, how = always.partition(":")
+                broken = [b for b in broken if b[0] != relative] + [(relative, how or "delete")]
+            if args.keep:
+                os.makedirs(args.keep, exist_ok=True)
             work = tempfile.mkdtemp(prefix="qz-broken-%s-%d-" % (name, seed), dir=args.keep)
             res = os.path.join(work, "res")
             copy_tree(args.res, res)

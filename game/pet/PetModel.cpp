@@ -72,7 +72,11 @@ bool PetModel::initFromJsonFile(const std::string& file) {
   setOnWillMoveTo(this, &PetModel::onLayerWillMoveTo);
   setOnTouchEnded(this, &PetModel::onLayerTouchEnded);
 
-  if (!loadSkeleton()) return false;
+  // What the puppy's own files lack (the skeleton, its slots) is said once, however often the
+  // puppy is built.
+  const std::string files = "game/skeleton/dog/" + getModelName();
+  engine::DataFileScope readingData(files + ".json"), readingAtlas(files + ".atlas");
+  if (!loadSkeleton(files)) return false;
   skeleton_->setOnSkeletonCompleted(this, &PetModel::onSkeletonCompleted);
   placeSkeleton();
   skeleton_->setToSetupPose();
@@ -95,11 +99,8 @@ bool PetModel::initFromJsonFile(const std::string& file) {
   return true;
 }
 
-bool PetModel::loadSkeleton() {
-  const std::string folder = "game/skeleton/dog/" + getModelName();
-  // Said once, whichever of the two files is broken and however often the puppy is asked for.
-  engine::DataFileScope readingData(folder + ".json"), readingAtlas(folder + ".atlas");
-  QXSkeletonData* data = QXSkeletonDataCache::getInstance()->addSkeletonData(folder + ".json", folder + ".atlas");
+bool PetModel::loadSkeleton(const std::string& files) {
+  QXSkeletonData* data = QXSkeletonDataCache::getInstance()->addSkeletonData(files + ".json", files + ".atlas");
   skeleton_ = data ? QXSkeletonAnimation::createWithData(data) : nullptr;
   if (!skeleton_) QZ_LOGE(kTag, "no skeleton for %s", getModelName().c_str());
   return skeleton_ != nullptr;

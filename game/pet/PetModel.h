@@ -112,7 +112,8 @@ class PetModel : public QXLayerJson {
     engine::Bone* bone;
   };
 
-  bool loadSkeleton();
+  // From the skeleton files: `files` + ".json" and ".atlas".
+  bool loadSkeleton(const std::string& files);
   void placeSkeleton();
   engine::RefPtr<QXLayer> makeFollowerLayer(engine::Slot* slot, float* initialRotation);
   void initEye();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/core/Settings.h"
@@ -22,6 +23,8 @@ struct BrokenLayout {
   const char* layout;
   const char* everyNumber;  // what each number becomes; none: the loading scene's layout stands in
 };
+
+void PrintTo(const BrokenLayout& c, std::ostream* out) { *out << c.name; }
 
 const BrokenLayout kCases[] = {
     {"VododRescueWithAnotherLayout", Destination::Rescue, 1, "game/json/save_Vodod.json", nullptr},

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/core/Settings.h"
@@ -30,6 +31,8 @@ struct BrokenPuppy {
   // The file's broken text from its shipped one; none removes the file.
   std::optional<std::string> (*breakText)(const std::string& shipped);
 };
+
+void PrintTo(const BrokenPuppy& c, std::ostream* out) { *out << c.name; }
 
 const BrokenPuppy kCases[] = {
     {"AtlasRemoved", 4, "game/skeleton/dog/Cara.atlas", [](const std::string&) -> std::optional<std::string> { return std::nullopt; }},

@@ -2,7 +2,10 @@
 // in the gallery, the bubble and its two ways out and back, the nurse's prompt, broken files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -326,6 +329,32 @@ TEST_F(BookRoomTest, BrokenLayoutsLeaveTheRoomStandingAndThePuppyInSight) {
   ASSERT_NE(room, nullptr);
   play(0.5f);
   EXPECT_TRUE(home->getModel()->isVisible());
+}
+
+// Another layout in the bubble's place parses but lacks the buttons: the first key it misses is
+// named once, however often the bubble opens, and the room keeps answering.
+TEST_F(BookRoomTest, ABubbleWithAnotherLayoutNamesTheKeyItMissesOnce) {
+  std::filesystem::create_directories(folder / "game/json");
+  std::ifstream middle(std::string(QZ_RES_DIR) + "/game/json/middle.json");
+  folder.write("game/json/BubbleBox.json", {std::istreambuf_iterator<char>(middle), std::istreambuf_iterator<char>()});
+  treat({"Cara", "Kuby"});
+  qztest::LogCapture log;
+  BookRoomBg* room = enter();
+  ASSERT_NE(room, nullptr);
+  play(0.5f);
+  for (const char* puppy : {"Cara", "Kuby", "Cara"}) {
+    waitOutClickGuard();
+    tapKey(room, puppy);
+    play(0.5f);
+    harness_->tap({600, 20});  // the floor
+    play(0.5f);
+  }
+  const auto naming = std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+    return line.find("BubbleBox.json has no key") != std::string::npos;
+  });
+  EXPECT_EQ(naming, 1) << testing::PrintToString(log.lines);
+  EXPECT_EQ(log.lines.size(), 1u) << testing::PrintToString(log.lines);
+  EXPECT_GE(audio.count("sfx_dog_1"), 2) << "the puppies still answer";
 }
 
 }  // namespace
