@@ -5,7 +5,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextureCache.h"
@@ -85,6 +84,7 @@ bool Cure::init() {
   touchPriority = kLayerTouchPriority;
   swallowsTouches = false;
   initBackKey();
+  idleHint_ = QXIdleHint::attach(this);
   return true;
 }
 
@@ -264,6 +264,7 @@ void Cure::onTouchesEnded(const engine::TouchList& touches) {
 // --- the tray moving away and back
 
 void Cure::moveToolsOutofScene() {
+  if (idleHint_) idleHint_->clear();  // the treatment now shows its own next touch
   if (!tray_ || !tray_->getParent()) return;
   engine::Size size = tray_->getContentSize();
   engine::Vec2 world{winSize().width + size.width, visibleOrigin().y + kTrayBottomMargin + size.height / 2};
@@ -276,6 +277,21 @@ void Cure::moveToolsIntoScene() {
   if (!tray) return;
   tray_->stopAllActions();
   tray_->runAction(engine::EaseBackIn::create(engine::MoveTo::create(kTrayMoveSeconds, tray->getSavedPosition())));
+  hintNextTool();
+}
+
+void Cure::hintNextTool() {
+  if (!idleHint_ || !toolJson_) return;
+  idleHint_->clear();
+  engine::Node* puppy = model_ ? model_->getSkeleton() : nullptr;
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    QXSprite* tool = toolJson_->getSubSpriteByKey(slotName(slot));
+    PBase* disease = tool && tool->isVisible() ? diseaseOf(tool) : nullptr;
+    if (disease && !disease->isCompleted()) {
+      idleHint_->point(tool, puppy);
+      return;
+    }
+  }
 }
 
 // --- voices
@@ -297,6 +313,7 @@ void Cure::onEnterTransitionDidFinish() {
                                        purgeTextures("onEnterTransitionDidFinish");
                                      })));
   for (const auto& disease : diseases_) disease->onSceneEnterTransitionDidFinish();
+  hintNextTool();
 }
 
 void Cure::onExit() {
@@ -386,8 +403,7 @@ void Cure::checkFinishAllCure() {
 void Cure::finishVisit() {
   if (visitFinished_) return;  // the last check marks may land together
   visitFinished_ = true;
-  engine::Settings& settings = engine::Settings::instance();
-  if (!settings.getBool("isFirstCured")) settings.setBool("isFirstCured", true);
+  GameManager::recordProgress("isFirstCured");
   GameManager* game = GameManager::sharedGameManager();
   if (model_ && !game->isThisDogCureDone(model_->getModelName())) game->cureThisDogDone(model_->getModelName());
   startParticles("particles/donebig.plist", this, {winSize().width * 0.5f, 0}, kFinaleParticlesZ);

@@ -219,7 +219,8 @@ void QXBase::forgetLostTouches() {
 bool QXBase::touchBegan(Touch* touch) {
   if (!(moveAble || clickAble) || !enabled_ || scenesChanging()) return false;
   Node* node = nodeInstance();
-  if (!invisibleTouchAble && !QXUtils::isVisibleInParent(node)) return false;
+  // `invisibleTouchAble` lets a hidden hit area take touches, but a hidden ancestor is off stage.
+  if (!QXUtils::isVisibleInParent(invisibleTouchAble ? node->getParent() : node)) return false;
   forgetLostTouches();
   if (globalMovingTouchId != -1 && globalMovingTouchId != touch->getID() && exclusiveTouch) return false;
   if (inTouch_ || multiTouchSeen_) return false;

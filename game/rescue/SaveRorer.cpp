@@ -306,6 +306,7 @@ void SaveRorer::moveInExtinguisher() {
   extinguisher_->runAction(engine::RepeatForever::create(
       engine::Sequence::create(engine::MoveTo::create(kSwaySeconds, target),
                                engine::MoveTo::create(kSwaySeconds, target + Vec2{kSwayStep, 0}))));
+  if (idleHint_) idleHint_->point(extinguisher_, rorer_);
 }
 
 void SaveRorer::moveOutExtinguisher() {
@@ -313,6 +314,7 @@ void SaveRorer::moveOutExtinguisher() {
   extinguisher_->stopAllActions();
   // Put away for good: every fire is out.
   extinguisher_->moveAble = false;
+  if (idleHint_) idleHint_->clear();
   extinguisher_->runAction(engine::MoveTo::create(kToolBackSeconds, extinguisher_->getSavedPosition()));
 }
 
@@ -491,7 +493,7 @@ void SaveRorer::updateSpriteWithBone(const std::string& boneName, QXSprite* spri
   QXSkeletonAnimation* skeleton = rorerSprite ? rorerSprite->getSkeleton() : nullptr;
   engine::Bone* bone = skeleton ? skeleton->findBone(boneName) : nullptr;
   if (!bone || !sprite) return;
-  sprite->setPosition(skeleton->getPosition() + Vec2{bone->worldX, bone->worldY});
+  sprite->setPosition(skeleton->getBoneWorldPosition(bone));
   sprite->setScaleX(bone->getWorldScaleX());
   sprite->setScaleY(bone->getWorldScaleY());
   sprite->setRotation(bone->rotation);
@@ -504,12 +506,14 @@ void SaveRorer::moveInSpongia() {
   float x = engine::Director::getInstance()->getWinSize().width - spongia_->getContentScaleSize().width -
             kSpongiaMargin;
   spongia_->runAction(engine::MoveTo::create(kSpongiaInSeconds, {x, spongia_->getPositionY()}));
+  if (idleHint_) idleHint_->point(spongia_, rorer_);
 }
 
 void SaveRorer::moveOutSpongia() {
   if (!spongia_) return;
   spongia_->stopAllActions();
   spongia_->runAction(engine::MoveTo::create(kSpongiaInSeconds, spongia_->getSavedPosition()));
+  if (idleHint_) idleHint_->clear();
 }
 
 void SaveRorer::onSpongiaAble(engine::Node*, engine::Touch*) { playParticle(kRubParticle, "spongia_particle"); }

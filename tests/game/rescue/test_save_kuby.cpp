@@ -228,6 +228,34 @@ TEST_F(SaveKubyTest, LeavingTheSectorStopsTheRattleButKeepsItsTicks) {
   harness_->touchUp(0, fingerFor(kInSector2));
 }
 
+// The cage knocks once the nurse is sent away, the screwdriver rattles while the key, let go,
+// stays in its sector; a child leaving then leaves the loop behind. The lock's dialog is modal:
+// the back key is the only way out of it.
+TEST_F(SaveKubyTest, LeavingWhileTheCageKnocksOrTheScrewdriverRattlesStopsTheLoop) {
+  struct Case {
+    const char* loop;
+    Exit exit;
+  };
+  for (Case c : {Case{"sfx_save2_02", Exit::BackKey}, Case{"sfx_save2_02", Exit::HomeItem},
+                 Case{"sfx_save2_09", Exit::BackKey}}) {
+    SCOPED_TRACE(std::string(c.loop) + ", " + nameOf(c.exit));
+    kuby = enter<SaveKuby>(SaveKuby::scene());
+    ASSERT_NE(kuby, nullptr);
+    if (std::string(c.loop) == "sfx_save2_02") {
+      untilTheBoxCanBeLifted();
+    } else {
+      untilTheLockShows();
+      turnKeyTo(kInSector2);
+      harness_->touchUp(0, fingerFor(kInSector2));
+      play(0.3f);
+    }
+    ASSERT_TRUE(audio.sounding(c.loop));
+    leave(kuby, c.exit);
+    EXPECT_NE(runningName(), "SaveKuby");
+    EXPECT_TRUE(audio.loops.empty()) << audio.loops.begin()->second;
+  }
+}
+
 // Once the lock turns, nothing the child does may turn it again or wake the rattle.
 class OpeningTheLock : public SaveKubyTest, public testing::WithParamInterface<bool> {};
 

@@ -352,6 +352,30 @@ TEST_F(SaveRorerTest, WithoutItsFilesTheSceneStillRunsAndTakesTouches) {
   EXPECT_EQ(runningName(), "SaveRorer");
 }
 
+// The spray sounds while a finger holds the extinguisher: the back key leaves then (the menu
+// waits for that finger); the fires crackle until they are out: the home item leaves then.
+// Either way no loop follows the child.
+TEST_F(SaveRorerTest, LeavingWhileTheSpraySoundsOrTheFiresCrackleStopsEveryLoop) {
+  struct Case {
+    bool spraying;
+    Exit exit;
+  };
+  for (Case c : {Case{true, Exit::BackKey}, Case{false, Exit::HomeItem}}) {
+    SCOPED_TRACE(nameOf(c.exit));
+    rorer = enter<SaveRorer>(SaveRorer::scene());
+    ASSERT_NE(rorer, nullptr);
+    untilTheExtinguisherWaits();
+    if (c.spraying) grab();
+    ASSERT_EQ(sounds.sounding("sfx_save6_3"), c.spraying);
+    ASSERT_TRUE(sounds.sounding("sfx_save6_2"));
+    leave(rorer, c.exit);
+    if (c.spraying) letGo();
+    EXPECT_NE(runningName(), "SaveRorer");
+    EXPECT_FALSE(anyLoopSounds());
+    EXPECT_TRUE(sounds.loops.empty()) << sounds.loops.begin()->second;
+  }
+}
+
 TEST_F(SaveRorerTest, PickingRorerLeadsHereAndTheBackKeySilencesTheFires) {
   engine::Scene* scene = SceneRouter::createScene(SceneRouter::routeFor(JumpRescue, 6));
   ASSERT_NE(scene, nullptr);
