@@ -138,8 +138,6 @@ void SaveVodod::initLadder() {
   ladder_->swallowsTouches = true;
   ladder_->touchPriority = kLadderTouchPriority;
   ladder_->setRelativeMove(true);
-  // Wide screens show it from the start: it takes no touch before the tap that brings it in.
-  ladder_->setEnabled(false);
   engine::Node* place = layoutNode("ladder");
   engine::Node* target = layoutNode("ladder_1");
   if (place && target) {
@@ -245,7 +243,6 @@ void SaveVodod::onScreenTouchAble(engine::Node*, engine::Touch*) {
   }
   if (step_ != kWaitForTap) return;
   step_ = kLadderWaits;
-  if (ladder_) ladder_->setEnabled(true);
   slideLadderIn();
   if (doctor_) doctor_->onPlayMoveOut();
 }

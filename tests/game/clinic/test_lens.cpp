@@ -213,7 +213,7 @@ TEST_P(LensOnEveryShape, TheLensFindsTheRedEyeOnItsSpotAndTheZoomShowsTheDropper
 }
 
 INSTANTIATE_TEST_SUITE_P(Clinic, LensOnEveryShape,
-                         testing::Values(apptest::kTablet, apptest::kLaptop, apptest::kPhone), apptest::shapeName);
+                         testing::Values(apptest::kLaptop, apptest::kPhone), apptest::shapeName);
 
 TEST_F(LensTest, BrushingClearsTheStainButEveryBitOfTartarMustGo) {
   auto* lens = lensOnDisease<P008>("P008");

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/core/Director.h"
+#include "engine/core/Transition.h"
 #include "tests/game/framework/QXTestSupport.h"
 
 using engine::Vec2;
@@ -51,6 +52,24 @@ TEST_F(QXBaseTouchTest, AClickSurvivesMovesInsideTheFifteenPointSquare) {
     harness.drag(path);
     EXPECT_EQ(recorder.events, c.click ? Events{"click"} : Events{});
   }
+}
+
+TEST_F(QXBaseTouchTest, WhileOneSceneChangesIntoTheNextNeitherTakesATouch) {
+  QXSprite* leaving = enter(makeNode());
+  leaving->setOnClick(&recorder, &Recorder::onClick);
+  engine::Scene* next = engine::Scene::create();
+  QXSprite* coming = makeNode();
+  coming->setOnClick(&recorder, &Recorder::onClick);
+  next->addChild(coming);
+  harness.director()->replaceScene(engine::TransitionScene::create(1, next));
+  harness.step();
+  ASSERT_TRUE(coming->isTouchRegistered()) << "it entered with the transition";
+  harness.tap({200, 200});
+  EXPECT_EQ(recorder.events, Events{});
+  harness.advance(1.1f);
+  ASSERT_EQ(harness.scene(), next);
+  harness.tap({200, 200});
+  EXPECT_EQ(recorder.events, Events{"click"});
 }
 
 TEST_F(QXBaseTouchTest, AClickOnlyNodeLosesItsPressedLookOutsideTheSquare) {

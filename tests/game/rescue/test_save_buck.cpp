@@ -236,41 +236,25 @@ TEST_F(SaveBuckTest, BuckBarksUntilATouchOnHimOnceTheStretcherIsOut) {
   EXPECT_EQ(audio.count("sfx_dog_3"), barks);
 }
 
-struct Screen {
-  const char* name;
-  int width, height;
-};
-
-class OnEveryScreen : public SaveBuckTest, public testing::WithParamInterface<Screen> {
+class OnEveryScreen : public SaveBuckTest, public testing::WithParamInterface<apptest::Shape> {
  protected:
   void SetUp() override {
     RescueTest::SetUp();
-    setFrameSize(GetParam().width, GetParam().height);
-    TO_SCALE_HEIGHT = harness_->director()->getVisibleSize().height / 768;
+    useShape(GetParam());
     enterTheRescue();
-  }
-  void TearDown() override {
-    TO_SCALE_HEIGHT = 1;
-    SaveBuckTest::TearDown();
-  }
-  bool onScreen(engine::Rect rect) const {
-    engine::Director* director = harness_->director();
-    engine::Rect visible{director->getVisibleOrigin(), director->getVisibleSize()};
-    return visible.containsPoint(rect.origin) && visible.containsPoint({rect.getMaxX(), rect.getMaxY()});
   }
 };
 
 TEST_P(OnEveryScreen, TheZoomShowsBuckOnTheStretcherAndTheGloveBesideHim) {
   untilOnTheStretcher();
-  EXPECT_TRUE(onScreen(buck->getDogLayer()->getContentRectInWorld()));
-  EXPECT_TRUE(onScreen(tool("glove")->getContentRectInWorld()));
-  EXPECT_TRUE(onScreen(buck->getDogLayer()->nodeToWorldTransform().applyToRect(buck->getBuck()->getSkeletonBoundingBox())))
+  EXPECT_TRUE(inView(buck->getDogLayer()->getContentRectInWorld()));
+  EXPECT_TRUE(inView(tool("glove")->getContentRectInWorld()));
+  EXPECT_TRUE(inView(buck->getDogLayer()->nodeToWorldTransform().applyToRect(buck->getBuck()->getSkeletonBoundingBox())))
       << "all of Buck";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rescue, OnEveryScreen,
-                         testing::Values(Screen{"FourByThree", 1024, 768}, Screen{"Wide", 1280, 720}),
-                         [](const testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rescue, OnEveryScreen, testing::Values(apptest::kTablet, apptest::kLaptop, apptest::kPhone),
+                         apptest::shapeName);
 
 TEST_F(SaveBuckTest, WithoutItsFilesTheSceneStillRunsAndTakesTaps) {
   engine::FileUtils::instance().setSearchPaths({folder.path()});
