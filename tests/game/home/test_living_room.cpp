@@ -130,6 +130,7 @@ TEST_F(LivingRoomTest, WhileAThrownToyIsAwayTheBarIgnoresTapsAndPulls) {
 // The child throws the frisbee and leaves while the puppy fetches it; back in the living room the
 // bar answers again.
 TEST_F(LivingRoomTest, LeavingTheRoomPutsTheToyBackAndANewRoomStartsUnlocked) {
+  setFrameSize(256, 192);  // the same design points, a quarter of the pixels to draw
   LivingRoom* room = enter();
   ASSERT_NE(room, nullptr);
   tapIcon(room, 3);
@@ -223,6 +224,7 @@ TEST(GestureCircle, TouchesAwayFromTheRingOrWhileDisabledAreNotTaken) {
 // The toy prompt waits three seconds into the visit; a child who leaves before does not hear it
 // in the next room.
 TEST_F(LivingRoomTest, TheToyPromptStaysBehindWhenTheChildLeavesFirst) {
+  setFrameSize(256, 192);  // the same design points, a quarter of the pixels to draw
   LivingRoom* room = enter();
   ASSERT_NE(room, nullptr);
   play(2.5f);

@@ -195,6 +195,7 @@ TEST_F(LookBedRoomTest, TheFirstItemsStandInViewOnAFourByThreeScreen) {
 // The child takes a photo with the menu's camera: the bar is not in it, and comes back when the
 // photo is closed.
 TEST_F(LookBedRoomTest, APhotoHidesTheBar) {
+  setFrameSize(256, 192);  // the same design points, a quarter of the pixels to draw
   LookBedRoom* room = enter();
   ASSERT_NE(room, nullptr);
   engine::Node* scrollBg = room->getLayout()->getSubNodeByKey("scrollBg");
