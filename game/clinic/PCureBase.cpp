@@ -190,3 +190,9 @@ void PCureBase::showHint(engine::Vec2 point) {
 void PCureBase::hideHint() {
   if (cure_) cure_->removeChildByTag(kHintTag);
 }
+
+void PCureBase::hideHintAfter(float seconds) {
+  // On the arrow itself: a new hint replaces the arrow, and the pending removal goes with it.
+  engine::Node* arrow = cure_ ? cure_->getChildByTag(kHintTag) : nullptr;
+  if (arrow) arrow->runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::RemoveSelf::create()));
+}

@@ -57,6 +57,7 @@ QXSkeletonAnimation* QXSkeletonAnimation::createWithData(engine::SkeletonData* d
 }
 
 bool QXSkeletonAnimation::initWithFiles(const std::string& jsonFile, const std::string& atlasFile, float scale) {
+  engine::DataFileScope readingData(jsonFile), readingAtlas(atlasFile);
   engine::RefPtr<engine::Atlas> atlas = loadAtlasWithNamedTextures(atlasFile);
   if (!atlas || !initWithJson(jsonFile, atlas, scale)) return false;
   atlasFile_ = atlasFile;

@@ -72,13 +72,7 @@ bool PetModel::initFromJsonFile(const std::string& file) {
   setOnWillMoveTo(this, &PetModel::onLayerWillMoveTo);
   setOnTouchEnded(this, &PetModel::onLayerTouchEnded);
 
-  const std::string folder = "game/skeleton/dog/" + getModelName();
-  QXSkeletonData* data = QXSkeletonDataCache::getInstance()->addSkeletonData(folder + ".json", folder + ".atlas");
-  skeleton_ = data ? QXSkeletonAnimation::createWithData(data) : nullptr;
-  if (!skeleton_) {
-    QZ_LOGE(kTag, "no skeleton for %s", getModelName().c_str());
-    return false;
-  }
+  if (!loadSkeleton()) return false;
   skeleton_->setOnSkeletonCompleted(this, &PetModel::onSkeletonCompleted);
   placeSkeleton();
   skeleton_->setToSetupPose();
@@ -101,10 +95,21 @@ bool PetModel::initFromJsonFile(const std::string& file) {
   return true;
 }
 
+bool PetModel::loadSkeleton() {
+  const std::string folder = "game/skeleton/dog/" + getModelName();
+  // Said once, whichever of the two files is broken and however often the puppy is asked for.
+  engine::DataFileScope readingData(folder + ".json"), readingAtlas(folder + ".atlas");
+  QXSkeletonData* data = QXSkeletonDataCache::getInstance()->addSkeletonData(folder + ".json", folder + ".atlas");
+  skeleton_ = data ? QXSkeletonAnimation::createWithData(data) : nullptr;
+  if (!skeleton_) QZ_LOGE(kTag, "no skeleton for %s", getModelName().c_str());
+  return skeleton_ != nullptr;
+}
+
 // The skeleton stands on the bottom edge of the hidden placeholder, which stays the tap target.
 void PetModel::placeSkeleton() {
   QXSprite* placeholder = getModelSprite();
   if (!placeholder) {
+    engine::DataFileScope reading(getJsonFileName());  // a layout that is missing has said so
     QZ_LOGW(kTag, "layout %s has no \"model\" placeholder", getJsonFileName().c_str());
     addChild(skeleton_.get());
     return;

@@ -112,6 +112,7 @@ class PetModel : public QXLayerJson {
     engine::Bone* bone;
   };
 
+  bool loadSkeleton();
   void placeSkeleton();
   engine::RefPtr<QXLayer> makeFollowerLayer(engine::Slot* slot, float* initialRotation);
   void initEye();

@@ -40,6 +40,7 @@ bool SaveBase::init() {
   setOnClick(this, &SaveBase::onScreenClick);
   setOnTouchAble(this, &SaveBase::onScreenClick);
   initBackKeyToolbar();
+  idleHint_ = QXIdleHint::attach(this);
   return true;
 }
 

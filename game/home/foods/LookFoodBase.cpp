@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
+#include "engine/core/Numbers.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "game/app/ActivityLog.h"
 #include "game/framework/QXGraphics.h"
@@ -80,7 +81,8 @@ void LookFoodBase::installCallbacks() {
 
 void LookFoodBase::initCanvas(QXSprite* sprite, const std::string& maskFile) {
   engine::Size box = sprite->boundingBox().size;
-  const int width = static_cast<int>(std::ceil(box.width)), height = static_cast<int>(std::ceil(box.height));
+  // The canvas refuses sizes past any picture's; a layout's absurd scale must get that far.
+  const int width = engine::saturatedInt(std::ceil(box.width)), height = engine::saturatedInt(std::ceil(box.height));
   canvas_ = QXCanvas::create();
   QXPen* pen = QXPen::create(maskFile);
   if (canvas_) canvas_->setCanvasSize(width, height);

@@ -8,8 +8,10 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Settings.h"
+#include "engine/render/Renderer.h"
 #include "engine/skeleton/node/SkeletonNode.h"
 #include "game/app/ActivityLog.h"
+#include "game/app/GameApplication.h"
 #include "game/app/GameManager.h"
 #include "game/app/Middle.h"
 #include "game/app/SceneBuildLog.h"
@@ -79,6 +81,17 @@ std::string milliseconds(const std::vector<std::pair<std::string, double>>& item
   return out + "}";
 }
 
+// A list of [name, figure] pairs: names may repeat.
+std::string pairs(const std::vector<std::pair<std::string, double>>& items, const char* format) {
+  std::string out = "[";
+  for (size_t i = 0; i < items.size(); ++i) {
+    char figure[32];
+    std::snprintf(figure, sizeof figure, format, items[i].second);
+    out += (i ? ", [" : "[") + quoted(items[i].first) + ", " + figure + "]";
+  }
+  return out + "]";
+}
+
 bool visibleOnScreen(const engine::Node* node) {
   for (; node; node = node->getParent())
     if (!node->isVisible()) return false;
@@ -110,13 +123,17 @@ engine::SkeletonNode* skeletonWithBone(engine::Node* node, const std::string& bo
   return nullptr;
 }
 
+// Scenes lay out their 1024 x 768 layouts at TO_SCALE_HEIGHT about the visible area's middle.
+constexpr engine::Size kLayoutSize{1024, 768};
+
 std::string describe(const Target& target) {
   switch (target.kind) {
     case Target::Kind::Node:
       return "node " + target.name;
     case Target::Kind::Bone:
       return "bone " + target.name;
-    case Target::Kind::Point:
+    case Target::Kind::Layout:
+    case Target::Kind::Screen:
       return "point";
   }
   return "";
@@ -125,21 +142,24 @@ std::string describe(const Target& target) {
 }  // namespace
 
 std::string Report::toJson() const {
-  char figures[256];
+  char figures[384];
   std::snprintf(figures, sizeof figures,
                 "\"frames\": %llu, \"frame_ms\": {\"p50\": %.3f, \"p95\": %.3f, \"p99\": %.3f, \"max\": %.3f}, "
-                "\"peak_memory_mb\": %.1f",
-                static_cast<unsigned long long>(frames), p50Ms, p95Ms, p99Ms, maxMs, peakMemoryMb);
+                "\"draws_per_frame\": {\"mean\": %.1f, \"max\": %.0f}, "
+                "\"screens_per_frame\": {\"mean\": %.2f, \"max\": %.2f}, \"peak_memory_mb\": %.1f",
+                static_cast<unsigned long long>(frames), p50Ms, p95Ms, p99Ms, maxMs, meanDraws, maxDraws, meanScreens,
+                maxScreens, peakMemoryMb);
   return "{\"journey\": " + quoted(journey) + ", \"puppies\": " + list(puppies) +
          ", \"passed\": " + (passed ? "true" : "false") + ", \"failure\": " + quoted(failure) +
          ", \"scenes\": " + list(scenes) + ", \"activities\": " + list(activities) +
-         ", \"scene_build_ms\": " + milliseconds(sceneBuildMs) + ", " + figures + ", \"errors\": " + list(errors) +
+         ", \"scene_build_ms\": " + milliseconds(sceneBuildMs) + ", " + figures +
+         ", \"peak_memory_mb_by_scene\": " + pairs(peakMemoryMbByScene, "%.1f") + ", \"errors\": " + list(errors) +
          ", \"warnings\": " + list(warnings) + ", \"unexpected_warnings\": " + list(unexpectedWarnings) +
          ", \"missing_warnings\": " + list(missingWarnings) + ", \"screenshots\": " + list(screenshots) + "}";
 }
 
-void summarise(const std::vector<double>& frameMs, Report& report) {
-  std::vector<double> sorted = frameMs;
+void summarise(const Player::Figures& figures, Report& report) {
+  std::vector<double> sorted = figures.frameMs;
   std::sort(sorted.begin(), sorted.end());
   report.frames = sorted.size();
   report.p50Ms = percentile(sorted, 50);
@@ -149,6 +169,20 @@ void summarise(const std::vector<double>& frameMs, Report& report) {
   struct rusage usage {};
   getrusage(RUSAGE_SELF, &usage);
   report.peakMemoryMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  report.peakMemoryMbByScene = figures.peakMbByScene;
+  // The mark is reset as scenes change, which the process's own peak may follow.
+  for (const auto& [scene, mb] : figures.peakMbByScene) report.peakMemoryMb = std::max(report.peakMemoryMb, mb);
+  auto meanAndMax = [](const std::vector<double>& values, double& mean, double& most) {
+    double sum = 0;
+    most = 0;
+    for (double value : values) {
+      sum += value;
+      most = std::max(most, value);
+    }
+    mean = values.empty() ? 0 : sum / static_cast<double>(values.size());
+  };
+  meanAndMax(figures.draws, report.meanDraws, report.maxDraws);
+  meanAndMax(figures.screens, report.meanScreens, report.maxScreens);
 }
 
 void judgeLog(const std::vector<std::string>& expectedWarnings, Report& report) {
@@ -256,22 +290,30 @@ std::string Player::notReached(const Step& step) const {
 }
 
 std::optional<engine::Vec2> Player::locate(const Target& target) const {
-  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  engine::Director* director = engine::Director::getInstance();
+  engine::Scene* scene = director->getRunningScene();
+  const engine::Size visible = director->getVisibleSize();
+  const engine::Vec2 origin = director->getVisibleOrigin();
+  const engine::Vec2 by{target.dx, target.dy};
   switch (target.kind) {
-    case Target::Kind::Point:
-      return engine::Vec2{target.x, target.y};
+    case Target::Kind::Layout: {
+      const engine::Vec2 middle = origin + engine::Vec2{visible.width / 2, visible.height / 2};
+      return middle + engine::Vec2{target.x - kLayoutSize.width / 2, target.y - kLayoutSize.height / 2} * TO_SCALE_HEIGHT;
+    }
+    case Target::Kind::Screen:
+      return origin + engine::Vec2{target.x * visible.width, target.y * visible.height} + by * TO_SCALE_HEIGHT;
     case Target::Kind::Node: {
       engine::Node* node = scene ? scene->findByName(target.name) : nullptr;
       if (!shown(node)) return std::nullopt;
       engine::Size size = node->getContentSize();
-      return node->convertToWorldSpace({size.width / 2, size.height / 2});
+      return node->convertToWorldSpace(engine::Vec2{size.width / 2, size.height / 2} + by);
     }
     case Target::Kind::Bone: {
       engine::SkeletonNode* skeleton = skeletonWithBone(scene, target.name, true);
       if (!skeleton) skeleton = skeletonWithBone(scene, target.name, false);
       if (!skeleton) return std::nullopt;
       const engine::Bone* bone = skeleton->findBone(target.name);
-      return skeleton->convertToWorldSpace({bone->worldX, bone->worldY});
+      return skeleton->convertToWorldSpace(engine::Vec2{bone->worldX, bone->worldY} + by);
     }
   }
   return std::nullopt;
@@ -296,22 +338,23 @@ bool Player::startGesture(const Step& step) {
     path.push_back(*point);
   }
   const int moves = framesIn(step.seconds, frameSeconds_, 1);
+  const float scale = TO_SCALE_HEIGHT;
   switch (step.kind) {
     case Step::Kind::Tap:
       gesture_ = stroke(path, 0, 2);
       break;
     case Step::Kind::Drag:
-      if (step.byOffset) path.push_back(*start + engine::Vec2{step.dx, step.dy});
+      if (step.byOffset) path.push_back(*start + engine::Vec2{step.dx, step.dy} * scale);
       gesture_ = stroke(path, moves, framesIn(step.hold, frameSeconds_));
       break;
     case Step::Kind::Rub:
-      gesture_ = stroke(rubPath(*start, path.back(), step.strokes, step.width), moves, 0);
+      gesture_ = stroke(rubPath(*start, path.back(), step.strokes, step.width * scale), moves, 0);
       break;
     case Step::Kind::Circle:
-      gesture_ = stroke(circlePath(*start, step.radius, step.turns), moves, 0);
+      gesture_ = stroke(circlePath(*start, step.radius * scale, step.turns), moves, 0);
       break;
     case Step::Kind::Pinch:
-      gesture_ = pinch(*start, step.from, step.to, step.angle, moves);
+      gesture_ = pinch(*start, step.from * scale, step.to * scale, step.angle, moves);
       break;
     default:
       return true;
@@ -372,6 +415,20 @@ bool Player::runStep(const Step& step) {
   return true;
 }
 
-void Player::afterFrame(double frameMs) { frameMs_.push_back(frameMs); }
+void Player::afterFrame(double frameMs) {
+  figures_.frameMs.push_back(frameMs);
+  if (const engine::Renderer* renderer = engine::Renderer::current()) {
+    figures_.draws.push_back(renderer->stats().drawCalls);
+    figures_.screens.push_back(renderer->stats().screens());
+  }
+  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  if (scene && !scene->getName().empty()) memoryScene_ = scene->getName();  // transitions have none
+  if (!memoryScene_.empty()) memory_.enter(memoryScene_ + " (" + GameManager::sharedGameManager()->getModelName() + ")");
+}
+
+Player::Figures Player::figures() {
+  figures_.peakMbByScene = memory_.finish();
+  return figures_;
+}
 
 }  // namespace autoplay

@@ -10,6 +10,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Settings.h"
 #include "game/app/ActivityLog.h"
+#include "game/app/GameApplication.h"
 #include "game/app/GameManager.h"
 #include "game/framework/QXButton.h"
 #include "game/framework/QXLayerJson.h"
@@ -114,6 +115,29 @@ TEST_F(LookSceneTest, ASecondTapDuringASlideMovesOneRoomOnly) {
   EXPECT_EQ(roomLayers(home), 1);
   EXPECT_EQ(GameManager::sharedGameManager()->currentRoom, ROOM_DINING);
   EXPECT_TRUE(shown(home->getBackButton()));
+}
+
+// The rooms lie side by side in a layout placed at the scale of its day: after the window changes
+// shape, a slide still brings the next room exactly where the last one stood.
+TEST_F(LookSceneTest, ARoomSlidInAfterTheWindowChangedShapeFillsTheScreen) {
+  GameManager::sharedGameManager()->cleanThisDogDone("Cara");
+  LookScene* home = enter(ROOM_BATHROOM);
+  ASSERT_NE(home, nullptr);
+  auto roomOrigin = [&] {
+    engine::Node* room = home->getToolLayout()->getChildren().back();
+    return room->convertToWorldSpace({0, 0});
+  };
+  const engine::Vec2 bathroom = roomOrigin();
+  const float keptScale = TO_SCALE_HEIGHT;
+  setFrameSize(1200, 500);
+  TO_SCALE_HEIGHT = harness_->director()->getVisibleSize().height / 768;
+  tapNode(*harness_, home->getNextButton());
+  play(1.5f);
+  ASSERT_EQ(home->getCurrentRoomType(), ROOM_DINING);
+  EXPECT_NEAR(roomOrigin().x, bathroom.x, 0.5f);
+  EXPECT_NEAR(roomOrigin().y, bathroom.y, 0.5f);
+  setFrameSize(1024, 768);
+  TO_SCALE_HEIGHT = keptScale;
 }
 
 TEST_F(LookSceneTest, TheBackKeyMidSlideLeavesForTheTitle) {

@@ -22,6 +22,9 @@ class SaveVododTest : public rescuetest::RescueTest {
  protected:
   void SetUp() override {
     RescueTest::SetUp();
+    enterTheRescue();
+  }
+  void enterTheRescue() {
     harness_->director()->setFrameDrawer(nullptr);  // nothing here looks at pixels
     GameManager::sharedGameManager()->setModelNo(1);
     vodod = enter<SaveVodod>(SaveVodod::scene());
@@ -194,6 +197,45 @@ TEST_F(SaveVododTest, VododClimbsDownAndOnlyATapWhileHeIsHappyEndsTheRescue) {
   EXPECT_EQ(GameManager::sharedGameManager()->getJumpType(), JumpClinic);
   EXPECT_EQ(finished.size(), 1u);
 }
+
+// From about 2:1 the ladder is in view from the start: until the tap that brings it in, a drag
+// on it is a touch on the park, and the steps keep their order.
+class VododOnEveryShape : public SaveVododTest, public testing::WithParamInterface<apptest::Shape> {
+ protected:
+  void SetUp() override {
+    RescueTest::SetUp();
+    useShape(GetParam());
+    enterTheRescue();
+  }
+};
+
+TEST_P(VododOnEveryShape, TheLadderTakesNoDragWhileTheNurseSpeaksAndVododStillComesDown) {
+  ASSERT_TRUE(playUntil(SaveVodod::kNurseSpeaks));
+  for (int frame = 0; frame < 60 * 3 && audio.count("P002_3") == 0; ++frame) play(1.0f / 60);
+  ASSERT_EQ(audio.count("P002_3"), 1) << "she speaks";
+  const Vec2 parked = ladder()->getPosition();
+  drag(centreOf(ladder()), centreOf(layoutNode("ladder_1")));
+  EXPECT_EQ(ladder()->getPosition(), parked);
+  EXPECT_EQ(vodod->getStep(), SaveVodod::kNurseSpeaks);
+  EXPECT_EQ(audio.count("sfx_save3_05"), 0) << "no touch on the ladder at all";
+
+  ASSERT_TRUE(playUntil(SaveVodod::kWaitForTap));
+  harness_->tap(inView(0.8f, 0.8f));
+  play(1.2f);
+  ASSERT_EQ(vodod->getStep(), SaveVodod::kLadderWaits);
+  drag(centreOf(ladder()), centreOf(layoutNode("ladder_1")));
+  ASSERT_EQ(vodod->getStep(), SaveVodod::kLadderAgainstTree);
+  play(3);
+  EXPECT_EQ(vodod->getStep(), SaveVodod::kLadderAgainstTree);
+  const Vec2 swipe = inView(0.84f, 0.2f);
+  harness_->drag({swipe, swipe + Vec2{0, 60}});
+  EXPECT_EQ(vodod->getStep(), SaveVodod::kLadderSettles);
+  EXPECT_TRUE(playUntil(SaveVodod::kHappy, 8)) << "down the ladder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rescue, VododOnEveryShape,
+                         testing::Values(apptest::kTablet, apptest::kLaptop, apptest::kPhone),
+                         apptest::shapeName);
 
 TEST_F(SaveVododTest, ACloudComesEveryTenSecondsAndGoesOnceItHasDriftedPastTheEnd) {
   ASSERT_EQ(vodod->getClouds().size(), 1u);

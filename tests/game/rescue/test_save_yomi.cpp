@@ -138,7 +138,7 @@ TEST_F(SaveYomiTest, LeavingWhileYomiWhimpersStopsTheWhimper) {
   }
 }
 
-TEST_F(SaveYomiTest, APlasterSticksOnlyWithin30OfAnUncoveredScratch) {
+TEST_F(SaveYomiTest, APlasterSticksOnlyWithinAFingertipOfAnUncoveredScratch) {
   untilTreating();
   struct Case {
     const char* name;
@@ -147,7 +147,7 @@ TEST_F(SaveYomiTest, APlasterSticksOnlyWithin30OfAnUncoveredScratch) {
     bool sticks;
   };
   // In order: the misses leave the scratch free for the next case.
-  for (Case c : {Case{"too far", 0, 0, {31, 0}, false}, Case{"just in reach", 1, 0, {0, 29}, true},
+  for (Case c : {Case{"too far", 0, 0, {41, 0}, false}, Case{"just in reach", 1, 0, {0, 39}, true},
                  Case{"a covered scratch", 2, 0, {}, false}, Case{"the next scratch", 2, 1, {-20, -20}, true}}) {
     QXSprite* tape = yomi->getTape(c.tape);
     const size_t before = plasters().size();
