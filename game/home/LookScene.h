@@ -63,6 +63,7 @@ class LookScene : public QXLayer {
   QXButton* getBackButton() const { return backButton_; }
   QXButton* getNextButton() const { return nextButton_; }
   ZQPopupMenu* getPopupMenu() const { return menu_; }
+  ZQSnapshotLayer* getSnapshotLayer() const { return snapshot_; }
   QXLayerJson* getBackgroundLayout() const { return bgLayout_; }
   QXLayerJson* getToolLayout() const { return toolLayout_; }
 

@@ -199,6 +199,7 @@ TEST_F(BookRoomTest, AChoiceSendsThePuppyOffAndItsVisitComesBackToItsPlace) {
 // The bubble of a floor puppy reaches up over the shelf puppy above it, its copy in sight or the
 // home's puppy hidden in its place: the bubble's buttons answer all the same, all six treated.
 TEST_F(BookRoomTest, AFloorPuppysBubbleAnswersUnderATreatedShelfPuppy) {
+  setFrameSize(256, 192);  // the same design points, a quarter of the pixels to draw
   struct Case {
     int homePuppy;
     const char* floor;
@@ -297,6 +298,7 @@ TEST_F(BookRoomTest, TheNursePromptsByItselfOnlyOnAFirstVisitLeftUntouched) {
 // The nurse's first-visit prompt waits 3.5 s; a child who leaves before does not hear it in the
 // next room.
 TEST_F(BookRoomTest, TheFirstVisitPromptStaysBehindWhenTheChildLeavesFirst) {
+  setFrameSize(256, 192);  // the same design points, a quarter of the pixels to draw
   GameManager::sharedGameManager()->setIsFirstIntoBookroom(true);
   treat({"Cara"});
   BookRoomBg* room = enter();

@@ -127,16 +127,30 @@ TEST_F(LivingRoomTest, WhileAThrownToyIsAwayTheBarIgnoresTapsAndPulls) {
   EXPECT_NE(dynamic_cast<ToyCarLayer*>(room->getActiveToyLayer()), nullptr);
 }
 
+// The child throws the frisbee and leaves while the puppy fetches it; back in the living room the
+// bar answers again.
 TEST_F(LivingRoomTest, LeavingTheRoomPutsTheToyBackAndANewRoomStartsUnlocked) {
+  setFrameSize(256, 192);  // the same design points, a quarter of the pixels to draw
   LivingRoom* room = enter();
   ASSERT_NE(room, nullptr);
-  tapIcon(room, 7);
-  room->onEndedPlayGame();
+  tapIcon(room, 3);
+  ToyBaseLayer* frisbee = room->getActiveToyLayer();
+  ASSERT_NE(frisbee, nullptr);
+  const Vec2 from = centreOf(frisbee->getToySprite());
+  drag(from, from + Vec2{300, 0}, 6);
+  play(1.0f);  // past the arrows' guard, the puppy still after the frisbee
+  ASSERT_TRUE(LivingRoom::isThrowing());
+  harness_->tap(centreOf(home->getNextButton()));
+  play(2.0f);
+  ASSERT_EQ(home->getCurrentRoomType(), ROOM_BEDROOM);
+  harness_->tap(centreOf(home->getBackButton()));
+  play(2.0f);
+  room = dynamic_cast<LivingRoom*>(home->getCurrentActivity());
+  ASSERT_NE(room, nullptr);
   EXPECT_EQ(room->getActiveToyLayer(), nullptr);
-  EXPECT_TRUE(icon(room, 7)->isVisible());
-  LivingRoom::setThrowing(true);
-  ASSERT_NE(enter(), nullptr);
-  EXPECT_FALSE(LivingRoom::isThrowing());
+  EXPECT_TRUE(icon(room, 3)->isVisible());
+  tapIcon(room, 7);
+  EXPECT_NE(dynamic_cast<ToyMusicboxLayer*>(room->getActiveToyLayer()), nullptr) << "the bar is unlocked";
 }
 
 // --- the circle gesture on its own
@@ -210,6 +224,7 @@ TEST(GestureCircle, TouchesAwayFromTheRingOrWhileDisabledAreNotTaken) {
 // The toy prompt waits three seconds into the visit; a child who leaves before does not hear it
 // in the next room.
 TEST_F(LivingRoomTest, TheToyPromptStaysBehindWhenTheChildLeavesFirst) {
+  setFrameSize(256, 192);  // the same design points, a quarter of the pixels to draw
   LivingRoom* room = enter();
   ASSERT_NE(room, nullptr);
   play(2.5f);

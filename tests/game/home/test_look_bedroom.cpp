@@ -21,6 +21,9 @@
 #include "game/framework/QXUtils.h"
 #include "game/home/LookScene.h"
 #include "game/home/rooms/LookBedRoom.h"
+#include "game/menukit/ZQPopupMenu.h"
+#include "game/menukit/ZQSceneMenu.h"
+#include "game/menukit/ZQSnapshotLayer.h"
 #include "game/pet/PetModel.h"
 #include "tests/engine/core/ScratchFolder.h"
 #include "tests/engine/render/GLTestContext.h"
@@ -189,14 +192,28 @@ TEST_F(LookBedRoomTest, TheFirstItemsStandInViewOnAFourByThreeScreen) {
   }
 }
 
+// The child takes a photo with the menu's camera: the bar is not in it, and comes back when the
+// photo is closed.
 TEST_F(LookBedRoomTest, APhotoHidesTheBar) {
+  setFrameSize(256, 192);  // the same design points, a quarter of the pixels to draw
   LookBedRoom* room = enter();
   ASSERT_NE(room, nullptr);
   engine::Node* scrollBg = room->getLayout()->getSubNodeByKey("scrollBg");
   ASSERT_NE(scrollBg, nullptr);
-  room->onStartScreenShot();
+  ZQPopupMenu* menu = home->getPopupMenu();
+  harness_->tap(centreOf(menu->getItemByTag(kZQMainItemTag)));
+  play(0.6f);
+  ASSERT_TRUE(menu->isOpened());
+  harness_->tap(centreOf(menu->getItemByTag(ZQSceneMenu::kCameraTag)));
+  play(1.0f);
+  ZQSnapshotLayer* photo = home->getSnapshotLayer();
+  ASSERT_NE(photo, nullptr);
+  ASSERT_TRUE(photo->isVisible());
+  EXPECT_NE(photo->getPhoto(), nullptr);
   EXPECT_FALSE(scrollBg->isVisible());
-  room->onEndedScreenShot();
+  harness_->tap(centreOf(photo->getCloseButton()));
+  play(0.5f);
+  EXPECT_FALSE(photo->isVisible());
   EXPECT_TRUE(scrollBg->isVisible());
 }
 

@@ -39,7 +39,7 @@ class LookDiningTest : public hometest::RoomTest {
     RoomTest::SetUp();
     setFrameSize(256, 192);  // the same design points, a quarter of the pixels to draw
     GameManager::sharedGameManager()->setModelNo(kCara);
-    for (const char* key : {"sfx_dog_3", "sfx_dining_1", "sfx_dining_3"})
+    for (const char* key : {"sfx_dog_3", "sfx_dog_6", "sfx_dining_1", "sfx_dining_2", "sfx_dining_3"})
       QXUtils::addEffect(key, std::string("sound/") + key + ".mp3");
     dining = enterRoom<LookDining>(ROOM_DINING);
     ASSERT_NE(dining, nullptr);
@@ -95,6 +95,30 @@ class LookDiningTest : public hometest::RoomTest {
     picture->setPremultiplied(true);
     ASSERT_TRUE(render->setPixels(picture));
   }
+  // The child holds the plate's food to the puppy's mouth and moves it about there, a little more
+  // than a chew at each place, until it is eaten up or the places run out. The finger starts on
+  // the food's middle, which follows it.
+  void feedAtTheMouth(LookFoodBase* food) {
+    Vec2 finger = centreOf(food->getBaseLayer());
+    harness_->touchDown(0, finger);
+    frame();
+    const Vec2 start = finger;
+    for (int i = 1; i <= 20; ++i) {
+      finger = start + (mouth() - start) * (static_cast<float>(i) / 20);
+      harness_->touchMove(0, finger);
+      frame();
+    }
+    for (int round = 0; round < 2 && !food->isFinished(); ++round)
+      for (float dy : {-40.0f, 0.0f, 40.0f})
+        for (float dx : {-60.0f, -20.0f, 20.0f, 60.0f})
+          for (int i = 0; i < 70 && !food->isFinished(); ++i) {
+            finger = mouth() + Vec2{dx + (i % 2 ? 2.0f : -2.0f), dy};
+            harness_->touchMove(0, finger);
+            frame();
+          }
+    harness_->touchUp(0, finger);
+    frame();
+  }
   int plays(const std::string& key) const {
     return static_cast<int>(std::count(audio.effects.begin(), audio.effects.end(), "sound/" + key + ".mp3"));
   }
@@ -146,11 +170,23 @@ TEST_F(LookDiningTest, ABittenFoodIsEatenUpWhenAtMostTwentyCellsShowFood) {
   }
 }
 
+// Held to the mouth, a food is bitten away where the puppy's teeth meet it, chew by chew, until
+// it is eaten up; its icon comes back to the bar.
+TEST_F(LookDiningTest, AFoodHeldToTheMouthIsBittenAwayUntilItIsEatenUp) {
+  LookFoodBase* food = serve(1);
+  ASSERT_NE(food->getCanvas(), nullptr);
+  feedAtTheMouth(food);
+  EXPECT_TRUE(food->isFinished());
+  EXPECT_GE(plays("sfx_dining_2"), 2) << "chews";
+  EXPECT_GE(plays("sfx_dog_6"), 2) << "bites";
+  EXPECT_EQ(finished, std::vector<std::string>{"LookFoodP001"});
+  play(0.5f);
+  EXPECT_TRUE(food->getLayer()->isVisible());
+}
+
 TEST_F(LookDiningTest, ThePuppyRefusesTheFoodItHasJustFinished) {
   LookFoodBase* food = serve(6);
-  keepFoodCorner(food, 0);
-  Vec2 start = centreOf(food->getBaseLayer());
-  stroke(start, start + Vec2{0, 60}, 30);
+  feedAtTheMouth(food);
   ASSERT_TRUE(food->isFinished());
   play(2.0f);
   const int before = plays("sfx_dog_3");

@@ -154,6 +154,7 @@ TEST_F(LookSceneTest, TheBackKeyMidSlideLeavesForTheTitle) {
 // A tap on the puppy starts a one-shot animation; the arrow right after it changes the room
 // while it plays. In the new room the puppy sits again and answers the next tap.
 TEST_F(LookSceneTest, ThePuppyStaysAliveAfterARoomChangeDuringAOneShotAnimation) {
+  setFrameSize(256, 192);  // the same design points, a quarter of the pixels to draw
   GameManager::sharedGameManager()->cleanThisDogDone("Cara");
   struct Case {
     ROOM_TYPE from;

@@ -267,6 +267,16 @@ TEST_F(SaveBuckTest, WithoutItsFilesTheSceneStillRunsAndTakesTaps) {
   play(2);
   EXPECT_EQ(bare->getDogLayer(), nullptr);
   EXPECT_EQ(bare->getCar(), nullptr);
+  // Still the child's: the menu opens and the back key leaves.
+  EXPECT_EQ(runningName(), "SaveBuck");
+  ZQPopupMenu* menu = bare->getPopupMenu();
+  ASSERT_NE(menu, nullptr);
+  harness_->tap(itemMiddle(menu->getItemByTag(kZQMainItemTag)));
+  play(0.6f);
+  EXPECT_TRUE(menu->isOpened());
+  harness_->backKey();
+  play(1.2f);
+  EXPECT_EQ(runningName(), "Welcome");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "engine/core/Transition.h"
+#include "game/app/ChoosePet.h"
 #include "game/app/CustomTransProgressInOut.h"
 #include "game/app/GameManager.h"
 #include "game/app/Middle.h"
@@ -355,10 +356,28 @@ INSTANTIATE_TEST_SUITE_P(Rescue, KubyFadingIn,
                          testing::Values(apptest::kTablet, apptest::kLaptop, apptest::kPhone),
                          apptest::shapeName);
 
+// The child picks Kuby, untreated, in the pet selection: through the loading scene his rescue
+// opens and his truck drives in.
 TEST_F(SaveKubyTest, PickingKubyOpensHisRescue) {
-  engine::Scene* scene = createRescueScene(2);
-  ASSERT_NE(scene, nullptr);
-  EXPECT_EQ(scene->getName(), "SaveKuby");
+  GameManager::sharedGameManager()->setJumpType(JumpNone);
+  auto* chooser = enter<ChoosePet>(ChoosePet::scene());
+  audio.effects.clear();  // the fixture's own rescue played before
+  ASSERT_NE(chooser, nullptr);
+  play(1.0f);
+  ASSERT_EQ(runningName(), "ChoosePet");
+  QXSprite* panel = chooser->getLayout()->getSubSpriteByKey("background2");
+  ASSERT_NE(panel, nullptr);
+  harness_->tap(itemMiddle(panel));
+  for (int frame = 0; frame < 60 * 15 && runningName() != "SaveKuby"; ++frame) play(1.0f / 60);
+  ASSERT_EQ(runningName(), "SaveKuby");
+  EXPECT_EQ(GameManager::sharedGameManager()->getModelNo(), 2);
+  play(1.5f);
+  EXPECT_EQ(audio.count("sfx_save2_01"), 1) << "the truck";
+  EXPECT_EQ(audio.count("sfx_save2_02_1"), 1) << "its box drops";
+  auto* rescue = dynamic_cast<SaveKuby*>(harness_->director()->getRunningScene()->getChildren().front());
+  ASSERT_NE(rescue, nullptr);
+  ASSERT_NE(rescue->getCar(), nullptr);
+  EXPECT_TRUE(rescue->getCar()->isVisible());
 }
 
 }  // namespace

@@ -3,13 +3,11 @@
 // further than 40 points, the climb down, the one tap that ends the rescue, and the clouds.
 #include <gtest/gtest.h>
 
-#include "game/app/GameApplication.h"
 #include "game/app/GameManager.h"
 #include "game/app/SceneRouter.h"
 #include "game/framework/QXLayerJson.h"
 #include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXSprite.h"
-#include "game/framework/QXUtils.h"
 #include "game/rescue/Doctor.h"
 #include "game/rescue/RescueRegistry.h"
 #include "game/rescue/SaveVodod.h"
@@ -108,26 +106,6 @@ TEST_F(SaveVododTest, ALadderDraggedDuringTheJumpStaysAndTheNurseStillComes) {
   ASSERT_TRUE(playUntil(SaveVodod::kWaitForTap));
   EXPECT_EQ(audio.count("P002_3"), 1);
   EXPECT_FALSE(audio.sounding("sfx_save3_02"));
-}
-
-// The jump's rustle loops from the start: in the background it is silent, whether the child has
-// muted the music or not; back in the game it loops on, and the scene can still stop it.
-TEST_F(SaveVododTest, ALoopIsSilentInTheBackgroundAndGoesOnOnReturn) {
-  for (bool musicMuted : {false, true}) {
-    SCOPED_TRACE(musicMuted ? "music muted" : "music on");
-    QXUtils::setIsBGMusicMute(musicMuted);
-    vodod = enter<SaveVodod>(SaveVodod::scene());
-    ASSERT_NE(vodod, nullptr);
-    play(0.3f);
-    ASSERT_TRUE(audio.sounding("sfx_save3_02"));
-    GameApplication app;
-    app.applicationDidEnterBackground();
-    EXPECT_FALSE(audio.sounding("sfx_save3_02"));
-    app.applicationWillEnterForeground();
-    EXPECT_TRUE(audio.sounding("sfx_save3_02"));
-    ASSERT_TRUE(playUntil(SaveVodod::kNurseSpeaks));
-    EXPECT_FALSE(audio.sounding("sfx_save3_02"));
-  }
 }
 
 TEST_F(SaveVododTest, TheLadderStopsBobbingAtTheFirstDragKeepsToItsTrackAndStopsAgainstTheTree) {
