@@ -6,10 +6,10 @@ namespace engine {
 
 void View::recompute() {
   if (design_.width <= 0 || design_.height <= 0 || frame_.width <= 0 || frame_.height <= 0) return;
-  scale_ = std::max(frame_.width / design_.width, frame_.height / design_.height);
+  scale_ = frame_.width / design_.width;
   float w = design_.width * scale_, h = design_.height * scale_;
   viewport_ = {(frame_.width - w) / 2, (frame_.height - h) / 2, w, h};
-  visibleSize_ = {frame_.width / scale_, frame_.height / scale_};
+  visibleSize_ = {design_.width, std::min(design_.height, frame_.height / scale_)};
   visibleOrigin_ = {(design_.width - visibleSize_.width) / 2, (design_.height - visibleSize_.height) / 2};
 }
 

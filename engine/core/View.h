@@ -3,9 +3,11 @@
 
 namespace engine {
 
-// Maps the frame (the window or render target, in pixels) onto the design area. The fill-and-crop
-// policy scales the design area uniformly until it covers the frame and centres it; whatever
-// sticks out is cropped.
+// Maps the frame (the window or render target, in pixels) onto the design area, scaled uniformly
+// to the frame's width and centred. A frame wider than the design area crops its top and bottom
+// (fill and crop); a narrower, upright one shows the whole design area with bands above and below
+// it, since cropping its sides would hide what a child must touch. The visible area is the part
+// of the design area in the frame; the bands show whatever the scene draws past its edges.
 class View {
  public:
   void setDesignResolution(Size design) { design_ = design; recompute(); }
@@ -15,7 +17,8 @@ class View {
   Size getFrameSize() const { return frame_; }
   float getScaleX() const { return scale_; }
   float getScaleY() const { return scale_; }
-  // In frame pixels, origin bottom left; may start below zero where the design area is cropped.
+  // In frame pixels, origin bottom left; may start below zero where the design area is cropped,
+  // or above it where bands frame it.
   Rect getViewport() const { return viewport_; }
   Size getVisibleSize() const { return visibleSize_; }
   Vec2 getVisibleOrigin() const { return visibleOrigin_; }

@@ -17,12 +17,7 @@ TextureCache& TextureCache::instance() {
 }
 
 TextureCache::~TextureCache() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  decoder_.reset();  // no decode may finish after this
   for (Decoded& done : finished_)
     if (done.image) done.image->release();
 }
@@ -33,6 +28,7 @@ std::string TextureCache::resolve(const std::string& path) const {
 
 Texture2D* TextureCache::addImage(const std::string& path) {
   if (Texture2D* cached = textureForKey(path)) return cached;
+  DataFileScope reading(path);
   std::string fullPath = resolve(path);
   if (fullPath.empty()) {
     QZ_LOGE(kTag, "texture file not found: %s", path.c_str());
@@ -94,34 +90,20 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
   waiting->second.push_back(std::move(callback));
   scheduleUploads();
   if (!isNew) return;
-  std::lock_guard<std::mutex> lock(mutex_);
   if (fullPath.empty()) {
+    DataFileScope reading(path);
     QZ_LOGE(kTag, "texture file not found: %s", path.c_str());
+    std::lock_guard<std::mutex> lock(mutex_);
     finished_.push_back({key, nullptr});
     return;
   }
-  requests_.push_back(fullPath);
-  startWorker();
-  wake_.notify_one();
-}
-
-void TextureCache::startWorker() {
-  if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
-}
-
-void TextureCache::workerLoop() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  for (;;) {
-    wake_.wait(lock, [this] { return stopping_ || !requests_.empty(); });
-    if (stopping_) return;
-    std::string path = std::move(requests_.front());
-    requests_.pop_front();
-    lock.unlock();
-    Image* image = Image::decodeFile(path);
+  decoder_->post([this, fullPath] {
+    DataFileScope reading(fullPath);
+    Image* image = Image::decodeFile(fullPath);
     if (image) image->premultiplyAlpha();
-    lock.lock();
-    finished_.push_back({std::move(path), image});
-  }
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_.push_back({fullPath, image});
+  });
 }
 
 void TextureCache::scheduleUploads() {

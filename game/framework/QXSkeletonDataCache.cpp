@@ -33,6 +33,7 @@ QXSkeletonData* QXSkeletonDataCache::getSkeletonData(const std::string& key) {
 
 QXSkeletonData* QXSkeletonDataCache::addSkeletonData(const std::string& jsonFile, const std::string& atlasFile) {
   if (QXSkeletonData* cached = getSkeletonData(jsonFile)) return cached;
+  engine::DataFileScope readingData(jsonFile), readingAtlas(atlasFile);
   engine::RefPtr<engine::Atlas> atlas = loadAtlasWithNamedTextures(atlasFile);
   if (!atlas) return nullptr;
   engine::RefPtr<engine::SkeletonData> data = engine::SkeletonNode::loadSkeletonData(jsonFile, atlas, 1);

@@ -212,7 +212,9 @@ void LookScene::changeRoom(DirecHome direction) {
   setBackAndNextButtonEnable(false);
   doEndedPlayCurrentGame();
   creatNewHomeIntoScene(direction);
-  float shift = (direction == DirecNext ? -kRoomWidth : kRoomWidth) * TO_SCALE_HEIGHT;
+  // The rooms lie kRoomWidth apart in the layout, at the scale it was placed with (the window may
+  // have changed shape since).
+  float shift = (direction == DirecNext ? -kRoomWidth : kRoomWidth) * bgLayout_->getScaleX();
   bgLayout_->runAction(engine::Sequence::create(engine::MoveBy::create(kSlideSeconds, {shift, 0}),
                                                 engine::DelayTime::create(kSettleSeconds),
                                                 engine::CallFunc::create(this, &LookScene::clickNextAndBackEnded)));

@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/skeleton/node/SkeletonNode.h"
 #include "game/app/ActivityLog.h"
+#include "game/app/GameApplication.h"
 #include "game/app/GameManager.h"
 #include "game/app/Middle.h"
 #include "game/app/SceneBuildLog.h"
@@ -122,13 +123,17 @@ engine::SkeletonNode* skeletonWithBone(engine::Node* node, const std::string& bo
   return nullptr;
 }
 
+// Scenes lay out their 1024 x 768 layouts at TO_SCALE_HEIGHT about the visible area's middle.
+constexpr engine::Size kLayoutSize{1024, 768};
+
 std::string describe(const Target& target) {
   switch (target.kind) {
     case Target::Kind::Node:
       return "node " + target.name;
     case Target::Kind::Bone:
       return "bone " + target.name;
-    case Target::Kind::Point:
+    case Target::Kind::Layout:
+    case Target::Kind::Screen:
       return "point";
   }
   return "";
@@ -285,22 +290,30 @@ std::string Player::notReached(const Step& step) const {
 }
 
 std::optional<engine::Vec2> Player::locate(const Target& target) const {
-  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  engine::Director* director = engine::Director::getInstance();
+  engine::Scene* scene = director->getRunningScene();
+  const engine::Size visible = director->getVisibleSize();
+  const engine::Vec2 origin = director->getVisibleOrigin();
+  const engine::Vec2 by{target.dx, target.dy};
   switch (target.kind) {
-    case Target::Kind::Point:
-      return engine::Vec2{target.x, target.y};
+    case Target::Kind::Layout: {
+      const engine::Vec2 middle = origin + engine::Vec2{visible.width / 2, visible.height / 2};
+      return middle + engine::Vec2{target.x - kLayoutSize.width / 2, target.y - kLayoutSize.height / 2} * TO_SCALE_HEIGHT;
+    }
+    case Target::Kind::Screen:
+      return origin + engine::Vec2{target.x * visible.width, target.y * visible.height} + by * TO_SCALE_HEIGHT;
     case Target::Kind::Node: {
       engine::Node* node = scene ? scene->findByName(target.name) : nullptr;
       if (!shown(node)) return std::nullopt;
       engine::Size size = node->getContentSize();
-      return node->convertToWorldSpace({size.width / 2, size.height / 2});
+      return node->convertToWorldSpace(engine::Vec2{size.width / 2, size.height / 2} + by);
     }
     case Target::Kind::Bone: {
       engine::SkeletonNode* skeleton = skeletonWithBone(scene, target.name, true);
       if (!skeleton) skeleton = skeletonWithBone(scene, target.name, false);
       if (!skeleton) return std::nullopt;
       const engine::Bone* bone = skeleton->findBone(target.name);
-      return skeleton->convertToWorldSpace({bone->worldX, bone->worldY});
+      return skeleton->convertToWorldSpace(engine::Vec2{bone->worldX, bone->worldY} + by);
     }
   }
   return std::nullopt;
@@ -325,22 +338,23 @@ bool Player::startGesture(const Step& step) {
     path.push_back(*point);
   }
   const int moves = framesIn(step.seconds, frameSeconds_, 1);
+  const float scale = TO_SCALE_HEIGHT;
   switch (step.kind) {
     case Step::Kind::Tap:
       gesture_ = stroke(path, 0, 2);
       break;
     case Step::Kind::Drag:
-      if (step.byOffset) path.push_back(*start + engine::Vec2{step.dx, step.dy});
+      if (step.byOffset) path.push_back(*start + engine::Vec2{step.dx, step.dy} * scale);
       gesture_ = stroke(path, moves, framesIn(step.hold, frameSeconds_));
       break;
     case Step::Kind::Rub:
-      gesture_ = stroke(rubPath(*start, path.back(), step.strokes, step.width), moves, 0);
+      gesture_ = stroke(rubPath(*start, path.back(), step.strokes, step.width * scale), moves, 0);
       break;
     case Step::Kind::Circle:
-      gesture_ = stroke(circlePath(*start, step.radius, step.turns), moves, 0);
+      gesture_ = stroke(circlePath(*start, step.radius * scale, step.turns), moves, 0);
       break;
     case Step::Kind::Pinch:
-      gesture_ = pinch(*start, step.from, step.to, step.angle, moves);
+      gesture_ = pinch(*start, step.from * scale, step.to * scale, step.angle, moves);
       break;
     default:
       return true;

@@ -22,6 +22,9 @@ constexpr std::pair<const char*, JumpType> kJumpTypes[] = {
     {"JumpBookRoom", JumpBookRoom}};
 
 constexpr const char* kBonePrefix = "bone:";
+constexpr const char* kTargetForms =
+    " wants a layout key, \"bone:<name>\", [x, y], or {\"node\": key}, {\"bone\": name} or {\"screen\": [x, y]}"
+    " with an optional \"by\": [dx, dy]";
 // Bounds that keep a gesture's frames and points to a size a journey can mean.
 constexpr float kLongestGesture = 600;
 constexpr float kMostStrokes = 1000;
@@ -65,16 +68,47 @@ class StepReader {
   Target target(const Json& value, const std::string& what) {
     Target t;
     if (point(value, t.x, t.y)) {
-      t.kind = Target::Kind::Point;
+      t.kind = Target::Kind::Layout;
     } else if (value.IsString() && value.GetStringLength() > 0) {
-      t.name = value.GetString();
-      if (t.name.rfind(kBonePrefix, 0) == 0) {
-        t.kind = Target::Kind::Bone;
-        t.name.erase(0, std::char_traits<char>::length(kBonePrefix));
-        if (t.name.empty()) fail(what + " names no bone");
-      }
+      t = named(value.GetString(), what);
+    } else if (value.IsObject()) {
+      t = placed(value, what);
     } else {
-      fail(what + " wants a layout key, \"bone:<name>\" or [x, y]");
+      fail(what + kTargetForms);
+    }
+    return t;
+  }
+  // "key" or "bone:<name>".
+  Target named(const std::string& name, const std::string& what) {
+    Target t{Target::Kind::Node, name};
+    if (t.name.rfind(kBonePrefix, 0) == 0) {
+      t.kind = Target::Kind::Bone;
+      t.name.erase(0, std::char_traits<char>::length(kBonePrefix));
+      if (t.name.empty()) fail(what + " names no bone");
+    }
+    return t;
+  }
+  // {"node": key}, {"bone": name} or {"screen": [x, y]}, with an optional "by": [dx, dy].
+  Target placed(const Json& value, const std::string& what) {
+    Target t;
+    auto by = value.FindMember("by");
+    const bool offset = by != value.MemberEnd();
+    if (value.MemberCount() != (offset ? 2u : 1u)) {
+      fail(what + kTargetForms);
+      return t;
+    }
+    if (offset && !point(by->value, t.dx, t.dy)) fail(what + ": by wants [dx, dy]");
+    auto first = value.MemberBegin();
+    const auto& base = first == by ? *(first + 1) : *first;
+    const std::string kind = base.name.GetString();
+    if (kind == "screen") {
+      t.kind = Target::Kind::Screen;
+      if (!point(base.value, t.x, t.y)) fail(what + ": screen wants [x, y] fractions");
+    } else if ((kind == "node" || kind == "bone") && base.value.IsString() && base.value.GetStringLength() > 0) {
+      t.kind = kind == "node" ? Target::Kind::Node : Target::Kind::Bone;
+      t.name = base.value.GetString();
+    } else {
+      fail(what + kTargetForms);
     }
     return t;
   }

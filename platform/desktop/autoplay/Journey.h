@@ -4,16 +4,22 @@
 
 namespace autoplay {
 
-// Where a finger goes: a node by its layout key, a bone of the puppy's skeleton ("bone:head"),
-// or a point in world design points ([x, y]).
+// Where a finger goes, wherever the screen's shape puts it: a node by its layout key (the middle
+// of its box), a bone of the puppy's skeleton ("bone:head"), a point of the 1024 x 768 layout as
+// the scenes place it (scaled by the visible height about the window's middle: [x, y]), or a
+// fraction of the visible area ({"screen": [0, 1]} is its top left corner). The object forms
+// {"node": key}, {"bone": name} and {"screen": [x, y]} may add an offset "by": [dx, dy], in the
+// node's own points (scaled and turned with it), the skeleton's, or layout points.
 struct Target {
-  enum class Kind { Node, Bone, Point };
+  enum class Kind { Node, Bone, Layout, Screen };
   Kind kind = Kind::Node;
-  std::string name;  // layout key or bone name
-  float x = 0, y = 0;
+  std::string name;    // layout key or bone name
+  float x = 0, y = 0;  // Layout: layout points; Screen: fractions of the visible area
+  float dx = 0, dy = 0;  // the offset ("by")
 };
 
-// One thing a child does or waits for. Times in seconds.
+// One thing a child does or waits for. Times in seconds; lengths (by, width, radius, the pinch's
+// distances) in layout points, scaled with the layout.
 struct Step {
   enum class Kind {
     WaitScene, Wait, Tap, Screenshot, Key, Flag,  // the first steps

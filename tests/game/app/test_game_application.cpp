@@ -71,7 +71,9 @@ TEST_F(StartUp, ScaleFactorsFollowTheVisibleArea) {
   struct Case {
     engine::Size frame;
     float width, height;
-  } cases[] = {{{1280, 720}, 1.0f, 0.75f}, {{1024, 768}, 1.0f, 1.0f}, {{800, 1280}, 0.46875f, 1.0f}};
+  } cases[] = {{{1280, 720}, 1.0f, 0.75f},
+               {{1024, 768}, 1.0f, 1.0f},
+               {{800, 1280}, 1.0f, 1.0f}};  // upright: the whole design area, bands above and below
   for (const Case& c : cases) {
     qztest::Harness h;
     h.director()->getView().setFrameSize(c.frame);
@@ -92,7 +94,7 @@ TEST_F(StartUp, ScaleFactorsFollowTheFrameWhenItChangesSize) {
   struct Case {
     engine::Size frame;
     float width, height;
-  } cases[] = {{{1920, 1080}, 1.0f, 0.75f}, {{800, 1280}, 0.46875f, 1.0f}, {{1024, 768}, 1.0f, 1.0f}};
+  } cases[] = {{{1920, 1080}, 1.0f, 0.75f}, {{800, 1280}, 1.0f, 1.0f}, {{1024, 768}, 1.0f, 1.0f}};
   for (const Case& c : cases) {
     h.director()->getView().setFrameSize(c.frame);
     app.applicationDidChangeFrameSize();

@@ -109,7 +109,7 @@ class WelcomeMusicSwitch : public WelcomeTest, public testing::WithParamInterfac
 
 TEST_P(WelcomeMusicSwitch, SitsByTheRightEdgeOfTheVisibleArea) {
   host.deviceType = GetParam().deviceType;
-  setFrameSize(800, 768);  // a narrow frame: the visible area starts at x = 112
+  setFrameSize(1280, 720);  // a wide frame: the visible area starts at y = 96
   TO_SCALE_HEIGHT = 0.75f;
   Welcome* welcome = enterWelcome();
   ASSERT_NE(welcome, nullptr);
@@ -121,10 +121,10 @@ TEST_P(WelcomeMusicSwitch, SitsByTheRightEdgeOfTheVisibleArea) {
   EXPECT_EQ(info->getAnchorPoint(), engine::Vec2(0, 0));
 
   play(kIntroSettled);
-  EXPECT_NEAR(music->getPositionX(), 1024 - 112 - GetParam().rightMargin * 0.75f, 0.01f);
-  EXPECT_NEAR(music->getPositionY(), 7, 0.01f);
-  EXPECT_NEAR(info->getPositionX(), 112 + 20, 0.01f);
-  EXPECT_NEAR(info->getPositionY(), 7, 0.01f);
+  EXPECT_NEAR(music->getPositionX(), 1024 - GetParam().rightMargin * 0.75f, 0.01f);
+  EXPECT_NEAR(music->getPositionY(), 96 + 7, 0.01f);
+  EXPECT_NEAR(info->getPositionX(), 20, 0.01f);
+  EXPECT_NEAR(info->getPositionY(), 96 + 7, 0.01f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WelcomeMusicSwitch,
@@ -385,7 +385,7 @@ TEST_P(WelcomeDialogFit, InfoDialogStaysInsideTheVisibleArea) {
 INSTANTIATE_TEST_SUITE_P(Screens, WelcomeDialogFit,
                          testing::Values(DialogFitCase{"Landscape", 1024, 768, 1.3f},
                                          DialogFitCase{"Wide", 1280, 720, 1.3f},
-                                         DialogFitCase{"Portrait", 800, 1280, 480 * 0.92f / 460}),
+                                         DialogFitCase{"Portrait", 800, 1280, 1.3f}),
                          [](const testing::TestParamInfo<DialogFitCase>& info) { return info.param.name; });
 
 TEST_F(WelcomeTest, MissingLayoutLeavesAWorkingBackKey) {

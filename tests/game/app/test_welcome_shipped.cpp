@@ -25,7 +25,6 @@ namespace {
 struct Screen {
   const char* name;
   int width, height;
-  bool titleShowsWhole;  // held upright, the screen crops the title at both sides anyway
 };
 
 class ShippedWelcomeTest : public qztest::GLTest, public testing::WithParamInterface<Screen> {
@@ -75,7 +74,7 @@ TEST_P(ShippedWelcomeTest, ParentsButtonIsClearOfTheTitleAndTheDialogFitsTheScre
   QXSprite* title = welcome->getLayout()->getSubSpriteByKey("title");
   QXSprite* parents = welcome->getParentsButton();
   ASSERT_TRUE(title && parents);
-  if (GetParam().titleShowsWhole) { EXPECT_FALSE(onScreen(title).intersectsRect(onScreen(parents))); }
+  EXPECT_FALSE(onScreen(title).intersectsRect(onScreen(parents)));
 
   ZQModalDialog* dialog = welcome->getInfoDialog();
   ASSERT_NE(dialog, nullptr);
@@ -91,9 +90,8 @@ TEST_P(ShippedWelcomeTest, ParentsButtonIsClearOfTheTitleAndTheDialogFitsTheScre
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShippedWelcomeTest,
-                         testing::Values(Screen{"FourByThree", 1024, 768, true},
-                                         Screen{"FiveByFour", 1280, 1024, true}, Screen{"Wide", 1280, 720, true},
-                                         Screen{"Portrait", 800, 1280, false}),
+                         testing::Values(Screen{"FourByThree", 1024, 768}, Screen{"FiveByFour", 1280, 1024},
+                                         Screen{"Wide", 1280, 720}, Screen{"Portrait", 800, 1280}),
                          [](const testing::TestParamInfo<Screen>& info) { return info.param.name; });
 
 }  // namespace

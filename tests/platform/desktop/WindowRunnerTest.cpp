@@ -115,7 +115,7 @@ TEST_F(WindowRunner, TheWindowIsTitledAfterTheGame) {
   EXPECT_TRUE(SDL_GetWindowFlags(runner->window()->window()) & SDL_WINDOW_RESIZABLE);
 }
 
-TEST_F(WindowRunner, ResizingKeepsTheDesignAreaFilledAndCropped) {
+TEST_F(WindowRunner, AnUprightWindowShowsTheWholeWidthAndTouchesLandWhereTheyShow) {
   desktop::RunnerOptions options = windowOptions();
   options.screenshotDir = folder.file("shots");
   startWindow(options);
@@ -124,14 +124,14 @@ TEST_F(WindowRunner, ResizingKeepsTheDesignAreaFilledAndCropped) {
   for (int i = 0; i < 300 && view.getFrameSize().width != 600; ++i) runner->step();
   ASSERT_EQ(view.getFrameSize().width, 600);
   ASSERT_EQ(view.getFrameSize().height, 800);
-  // Scale 800/768: the full design height shows, the sides are cropped.
-  EXPECT_NEAR(Director::getInstance()->getVisibleSize().width, 576, 0.01);
+  // Scale 600/1024: the whole design area shows, 450 pixels high between two 175-pixel bands.
+  EXPECT_NEAR(Director::getInstance()->getVisibleSize().width, 1024, 0.01);
   EXPECT_NEAR(Director::getInstance()->getVisibleSize().height, 768, 0.01);
-  EXPECT_NEAR(Director::getInstance()->getVisibleOrigin().x, 224, 0.01);
+  EXPECT_NEAR(Director::getInstance()->getVisibleOrigin().x, 0, 0.01);
   EXPECT_NEAR(Director::getInstance()->getVisibleOrigin().y, 0, 0.01);
   // The application hears of it once the view already has the new size.
   ASSERT_FALSE(app.frameSizes.empty());
-  EXPECT_NEAR(app.frameSizes.back().width, 576, 0.01);
+  EXPECT_NEAR(app.frameSizes.back().width, 1024, 0.01);
 
   runner->requestScreenshot("resized");
   runner->step();
@@ -139,20 +139,29 @@ TEST_F(WindowRunner, ResizingKeepsTheDesignAreaFilledAndCropped) {
   ASSERT_NE(shot, nullptr);
   ASSERT_EQ(shot->width(), 600);
   ASSERT_EQ(shot->height(), 800);
-  // Every corner is the scene's background: no borders.
-  for (int y : {0, 799}) {
+  // Both sides of the design area are in view: its left and right edges are the scene's.
+  for (int y : {176, 400, 623}) {
     for (int x : {0, 599}) {
       const uint8_t* p = shot->data() + 4 * (y * 600 + x);
       EXPECT_EQ(p[0], qztest::TestApplication::kBackground.r) << x << "," << y;
       EXPECT_EQ(p[2], qztest::TestApplication::kBackground.b) << x << "," << y;
     }
   }
-  // Touches follow the new mapping: the window's left edge is design x 224.
-  pushButton(true, SDL_BUTTON_LEFT, 0, 400);
-  runner->step();
-  ASSERT_NE(app.touches.last(0), nullptr);
-  EXPECT_NEAR(app.touches.last(0)->location.x, 224, 0.01);
-  EXPECT_NEAR(app.touches.last(0)->location.y, 384, 0.01);
+  // Touches follow the new mapping: the window's left edge is design x 0, its middle the middle,
+  // and the top of the design area is 175 pixels down.
+  struct Case {
+    int x, y;
+    engine::Vec2 design;
+  };
+  for (Case c : {Case{0, 400, {0, 384}}, Case{300, 400, {512, 384}}, Case{599, 175, {1022.3f, 768}}}) {
+    pushButton(true, SDL_BUTTON_LEFT, c.x, c.y);
+    runner->step();
+    ASSERT_NE(app.touches.last(0), nullptr);
+    EXPECT_NEAR(app.touches.last(0)->location.x, c.design.x, 0.1) << c.x << "," << c.y;
+    EXPECT_NEAR(app.touches.last(0)->location.y, c.design.y, 0.1) << c.x << "," << c.y;
+    pushButton(false, SDL_BUTTON_LEFT, c.x, c.y);
+    runner->step();
+  }
 }
 
 TEST_F(WindowRunner, FocusLossAndReturnAreTheBackgroundAndTheForeground) {

@@ -38,6 +38,38 @@ TEST_F(SkeletonNodeTest, DrawsWithinItsBoundingBoxInOneBatch) {
   EXPECT_NEAR(box.getMinY(), 60, 10);
 }
 
+TEST_F(SkeletonNodeTest, MeshesAndRegionsOfOnePageShareOneBatch) {
+  SkeletonNode* node = addOnWhitePage(meshAndClip(false, false), {300, 300});
+  ASSERT_NE(node, nullptr);
+  Image* frame = drawFrame();
+  EXPECT_EQ(stats().drawCalls, 1u);
+  EXPECT_EQ(stats().triangles, 4u);
+  EXPECT_NEAR(countDrawn(frame), 2 * 100 * 100, 400);
+  EXPECT_PIXEL_NEAR(pixelAt(frame, 450, 300), kWhite, 2);  // the mesh's middle
+}
+
+struct ClipCase {
+  const char* name;
+  bool clipBoth;
+  int drawn;  // pixels: half the square, and the mesh unless it is clipped away too
+};
+
+class SkeletonClip : public SkeletonNodeTest, public ::testing::WithParamInterface<ClipCase> {};
+
+TEST_P(SkeletonClip, CutsTheSlotsUpToItsEndSlot) {
+  SkeletonNode* node = addOnWhitePage(meshAndClip(true, GetParam().clipBoth), {300, 300});
+  ASSERT_NE(node, nullptr);
+  Image* frame = drawFrame();
+  EXPECT_NEAR(countDrawn(frame), GetParam().drawn, 400);
+  EXPECT_EQ(countDrawn(frame, [](int x, int y) { return x > 301 && x < 350 && y > 250 && y < 350; }), 0)
+      << "the square's right half is cut off";
+}
+
+INSTANTIATE_TEST_SUITE_P(EndSlots, SkeletonClip,
+                         ::testing::Values(ClipCase{"EndsAtTheSquare", false, 50 * 100 + 100 * 100},
+                                           ClipCase{"EndsAtTheMesh", true, 50 * 100}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A frame drawn with the mirror applied must be the plain frame mirrored about the node's origin.
 struct MirrorCase {
   const char* name;

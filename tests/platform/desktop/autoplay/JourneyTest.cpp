@@ -43,6 +43,13 @@ TEST(JourneyParsing, MistakesAreRefusedWithTheReason) {
       {R"({"tap": [1, "x"]})", "wants a layout key"},
       {R"({"tap": [1e300, 0]})", "wants a layout key"},
       {R"({"tap": ""})", "wants a layout key"},
+      {R"({"tap": {"screen": 0.5}})", "screen wants [x, y] fractions"},
+      {R"({"tap": {"node": "tree", "by": "up"}})", "by wants [dx, dy]"},
+      {R"({"tap": {"node": ""}})", "wants a layout key"},
+      {R"({"tap": {"by": [0, 1]}})", "wants a layout key"},
+      {R"({"tap": {}})", "wants a layout key"},
+      {R"({"tap": {"tree": [0, 1]}})", "wants a layout key"},
+      {R"({"tap": {"screen": [0, 1], "node": "tree"}})", "wants a layout key"},
       {R"({"clinicDraw": "P010"})", "wants a list of names"},
       {R"({"clinicDraw": ["P010", 3]})", "clinicDraw needs a name"},
       {R"({"waitActivity": ""})", "waitActivity needs a name"},
@@ -60,17 +67,23 @@ TEST(JourneyParsing, MistakesAreRefusedWithTheReason) {
   }
 }
 
-TEST(JourneyParsing, TargetsAreKeysBonesOrPoints) {
+TEST(JourneyParsing, TargetsAreKeysBonesLayoutPointsOrFractions) {
   struct Case {
     const char* target;
     Target::Kind kind;
     std::string name;
-    float x, y;
+    float x, y, dx, dy;
   };
   const Case cases[] = {
-      {R"("toothbrush")", Target::Kind::Node, "toothbrush", 0, 0},
-      {R"("bone:mouth")", Target::Kind::Bone, "mouth", 0, 0},
-      {"[512.5, -20]", Target::Kind::Point, "", 512.5f, -20},
+      {R"("toothbrush")", Target::Kind::Node, "toothbrush", 0, 0, 0, 0},
+      {R"({"node": "tree"})", Target::Kind::Node, "tree", 0, 0, 0, 0},
+      {R"({"node": "tree", "by": [-20, 150.5]})", Target::Kind::Node, "tree", 0, 0, -20, 150.5f},
+      {R"("bone:mouth")", Target::Kind::Bone, "mouth", 0, 0, 0, 0},
+      {R"({"bone": "mouth", "by": [0, 30]})", Target::Kind::Bone, "mouth", 0, 0, 0, 30},
+      {"[512.5, -20]", Target::Kind::Layout, "", 512.5f, -20, 0, 0},
+      {R"({"screen": [0, 1]})", Target::Kind::Screen, "", 0, 1, 0, 0},
+      {R"({"screen": [0.5, 0], "by": [0, 40]})", Target::Kind::Screen, "", 0.5f, 0, 0, 40},
+      {R"({"by": [5, 0], "node": "cup"})", Target::Kind::Node, "cup", 0, 0, 5, 0},
   };
   for (const Case& c : cases) {
     Step step;
@@ -81,6 +94,8 @@ TEST(JourneyParsing, TargetsAreKeysBonesOrPoints) {
     EXPECT_EQ(step.at.name, c.name) << c.target;
     EXPECT_FLOAT_EQ(step.at.x, c.x);
     EXPECT_FLOAT_EQ(step.at.y, c.y);
+    EXPECT_FLOAT_EQ(step.at.dx, c.dx);
+    EXPECT_FLOAT_EQ(step.at.dy, c.dy);
   }
 }
 
@@ -100,7 +115,7 @@ TEST(JourneyParsing, EachStepKeepsItsFieldsAndDefaults) {
   EXPECT_EQ(s.kind, Step::Kind::Drag);
   ASSERT_EQ(s.path.size(), 3u) << "via targets first, then to";
   EXPECT_EQ(s.path[0].name, "cup");
-  EXPECT_EQ(s.path[1].kind, Target::Kind::Point);
+  EXPECT_EQ(s.path[1].kind, Target::Kind::Layout);
   EXPECT_EQ(s.path[2].kind, Target::Kind::Bone);
   EXPECT_FALSE(s.byOffset);
   EXPECT_FLOAT_EQ(s.seconds, 1);

@@ -10,6 +10,7 @@
 #include "engine/skeleton/SkeletonJson.h"
 #include "engine/skeleton/node/SkeletonNode.h"
 #include "game/app/ActivityLog.h"
+#include "game/app/GameApplication.h"
 #include "game/app/SceneBuildLog.h"
 #include "platform/desktop/autoplay/Autoplay.h"
 #include "tests/platform/desktop/TouchRecorder.h"
@@ -183,6 +184,9 @@ TEST_F(PlayerTest, BonesArePlacedWhereTheSkeletonDrawsThem) {
   harness_.step();
   ASSERT_EQ(play(R"({"tap": "bone:nose"})"), "");
   expectNear(first().location, {580, 320}, "the nose, scaled and moved with its skeleton");
+  touches_.events.clear();
+  ASSERT_EQ(play(R"({"tap": {"bone": "nose", "by": [5, -5]}})"), "");
+  expectNear(first().location, {590, 310}, "an offset in the skeleton's points");
 
   touches_.events.clear();
   ASSERT_EQ(play(R"({"drag": "box", "to": "bone:nose", "seconds": 0.2})"), "");
@@ -192,6 +196,43 @@ TEST_F(PlayerTest, BonesArePlacedWhereTheSkeletonDrawsThem) {
   dog->setVisible(false);
   EXPECT_EQ(play(R"({"waitNode": "bone:nose", "timeout": 1})"), "bone nose not reached in 1 s")
       << "a hidden skeleton is not a target";
+}
+
+// One journey aims at the same things on every shape: layout points follow the layout (scaled by
+// the visible height about the window's middle), screen fractions the visible area; a drag's
+// offset is in layout points, an offset from a node in the node's own points.
+TEST_F(PlayerTest, TargetsFollowTheScreensShape) {
+  struct Shape {
+    engine::Size frame;
+    Vec2 layoutPoint;  // where [1024, 0] lands: the layout's bottom right corner
+    Vec2 screenCorner;  // where {"screen": [1, 1]} lands
+  };
+  const Shape shapes[] = {
+      {{512, 384}, {1024, 0}, {1024, 768}},
+      {{640, 360}, {896, 96}, {1024, 672}},        // 16:9: the layout at 0.75 between side strips
+      {{792, 360}, {822.30f, 151.27f}, {1024, 616.73f}},  // 2.2:1: the layout at 0.606
+      {{480, 640}, {1024, 0}, {1024, 768}},        // upright: as at 4:3, bands above and below
+  };
+  engine::View& view = harness_.director()->getView();
+  const float keptScale = TO_SCALE_HEIGHT;
+  for (const Shape& c : shapes) {
+    SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height);
+    view.setFrameSize(c.frame);
+    TO_SCALE_HEIGHT = view.getVisibleSize().height / 768;
+    touches_.events.clear();
+    ASSERT_EQ(play(R"({"tap": [1024, 0]}, {"tap": {"screen": [1, 1]}}, {"tap": {"node": "box", "by": [0, 40]}},
+                      {"drag": "box", "by": [100, 0], "seconds": 0.1})"),
+              "");
+    ASSERT_GE(touches_.events.size(), 8u) << touches_.summary();
+    EXPECT_NEAR(touches_.events[0].location.x, c.layoutPoint.x, 0.1f);
+    EXPECT_NEAR(touches_.events[0].location.y, c.layoutPoint.y, 0.1f);
+    EXPECT_NEAR(touches_.events[2].location.x, c.screenCorner.x, 0.1f);
+    EXPECT_NEAR(touches_.events[2].location.y, c.screenCorner.y, 0.1f);
+    expectNear(touches_.events[4].location, kBoxCentre + Vec2{0, 40}, "above the box's middle, in its own points");
+    expectNear(last().location, kBoxCentre + Vec2{100 * TO_SCALE_HEIGHT, 0}, "dragged by 100 layout points");
+  }
+  view.setFrameSize({1024, 768});
+  TO_SCALE_HEIGHT = keptScale;
 }
 
 TEST_F(PlayerTest, StepsWaitForTheirNodeToShow) {
