@@ -82,20 +82,29 @@ build_zlib() {
 fetch_sources
 build_zlib
 zlib=(-DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include")
+# The libraries that need only zlib build side by side: their configure steps run one small
+# compile after another, which would leave all but one core idle.
+pids=()
 cmake_build libpng "$(source_dir 'libpng1.6-*')" "${zlib[@]}" -DPNG_SHARED=OFF -DPNG_TESTS=OFF \
-  -DPNG_EXECUTABLES=OFF
-cmake_build libjpeg "$(source_dir 'libjpeg-turbo-*')" -DWITH_SIMD=OFF -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF
+  -DPNG_EXECUTABLES=OFF & pids+=($!)
+cmake_build libjpeg "$(source_dir 'libjpeg-turbo-*')" -DWITH_SIMD=OFF -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF &
+pids+=($!)
 cmake_build freetype "$(source_dir 'freetype-*')" "${zlib[@]}" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
-  -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON
-cmake_build sdl2 "$(source_dir 'libsdl2-2*')" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF
-cmake_build sdl2_mixer "$(source_dir 'libsdl2-mixer-*')" -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
-  -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_MINIMP3=ON \
-  -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF \
-  -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_CMD=OFF
-write_pc SDL2_mixer 2.6.2 SDL2_mixer sdl2
+  -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON & pids+=($!)
 cmake_build box2d "$(source_dir 'box2d-*')" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
-  -DBOX2D_BUILD_DOCS=OFF
-cmake_build pugixml "$(source_dir 'pugixml-*')" -DPUGIXML_BUILD_TESTS=OFF
+  -DBOX2D_BUILD_DOCS=OFF & pids+=($!)
+cmake_build pugixml "$(source_dir 'pugixml-*')" -DPUGIXML_BUILD_TESTS=OFF & pids+=($!)
+(
+  cmake_build sdl2 "$(source_dir 'libsdl2-2*')" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF
+  cmake_build sdl2_mixer "$(source_dir 'libsdl2-mixer-*')" -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
+    -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_MINIMP3=ON \
+    -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF \
+    -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_CMD=OFF
+  write_pc SDL2_mixer 2.6.2 SDL2_mixer sdl2
+) & pids+=($!)
+failed=0
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+[ "$failed" -eq 0 ] || { echo "web-deps: a library did not build" >&2; exit 1; }
 # RapidJSON is headers only: the host's copy serves.
 cp -r /usr/include/rapidjson "$prefix/include/"
 touch "$stamp"

@@ -107,6 +107,7 @@ void Skeleton::setSlotsToSetupPose() {
   for (size_t i = 0; i < slots_.size(); ++i) {
     Slot& slot = slots_[i];
     slot.color = slot.data->color;
+    slot.darkColor = slot.data->darkColor;
     slot.deform.clear();
     setAttachmentByDataName(static_cast<int>(i), slot.data->attachmentName);
     drawOrder_[i] = static_cast<int>(i);

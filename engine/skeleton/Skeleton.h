@@ -17,6 +17,7 @@ struct Slot {
   const SlotData* data;
   Bone* bone;
   Color4F color;
+  Color4F darkColor;  // used when the slot's data has a dark colour
   const Attachment* attachment = nullptr;
   // The name the attachment was set by (points into immutable data); empty when none.
   std::string_view attachmentName;

@@ -31,6 +31,8 @@ struct SlotData {
   int index = 0;
   int bone = 0;
   Color4F color;
+  Color4F darkColor;           // two-colour tint: what the picture's dark parts take (alpha unused)
+  bool hasDarkColor = false;
   std::string attachmentName;  // setup attachment; empty for none
   BlendMode blendMode = BlendMode::Normal;
 };

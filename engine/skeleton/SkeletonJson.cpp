@@ -361,7 +361,10 @@ bool SkeletonJson::readSlots(const Value& root) {
     slot.color = getColor(map, "color", Color4F{});
     slot.attachmentName = getString(map, "attachment", "");
     slot.blendMode = parseBlendMode(getString(map, "blend", nullptr));
-    if (member(map, "dark")) warnOnce("two-colour tint: the dark colour is not drawn");
+    if (const char* dark = getString(map, "dark", nullptr)) {
+      slot.darkColor = parseColor(dark, Color4F{0, 0, 0, 1});
+      slot.hasDarkColor = true;
+    }
     data_.slots_.push_back(std::move(slot));
   }
   return true;
@@ -688,14 +691,19 @@ void SkeletonJson::readSlotTimelines(const Value& slots, std::vector<std::unique
         for (const Value& key : keys.GetArray())
           attachment->addKey(keyTime(key, previous), getString(key, "name", ""));
         out.push_back(std::move(attachment));
-      } else if (kind == "color" || kind == "twoColor") {
-        // Two-colour keys tint with "light"; the dark colour is not drawn.
-        const char* field = kind == "color" ? "color" : "light";
-        if (kind == "twoColor") warnOnce("two-colour tint: the dark colour is not drawn");
+      } else if (kind == "color") {
         auto color = std::make_unique<ColorTimeline>(index);
         for (const Value& key : keys.GetArray()) {
-          Color4F c = getColor(key, field, Color4F{});
+          Color4F c = getColor(key, "color", Color4F{});
           color->addKey(keyTime(key, previous), {c.r, c.g, c.b, c.a});
+          readCurve(key, color->curves());
+        }
+        out.push_back(std::move(color));
+      } else if (kind == "twoColor") {
+        auto color = std::make_unique<TwoColorTimeline>(index);
+        for (const Value& key : keys.GetArray()) {
+          Color4F light = getColor(key, "light", Color4F{}), dark = getColor(key, "dark", Color4F{0, 0, 0, 1});
+          color->addKey(keyTime(key, previous), {light.r, light.g, light.b, light.a, dark.r, dark.g, dark.b});
           readCurve(key, color->curves());
         }
         out.push_back(std::move(color));

@@ -67,6 +67,7 @@ bool CurveTimeline<Width>::sample(float time, float (&out)[Width]) const {
 template class CurveTimeline<1>;
 template class CurveTimeline<2>;
 template class CurveTimeline<4>;
+template class CurveTimeline<7>;
 
 void RotateTimeline::addKey(float time, float angle) {
   if (const float* last = lastKey()) angle = *last + wrapAngle(angle - *last);
@@ -121,6 +122,21 @@ void ColorTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase b
   const Color4F& from = base == MixBase::Setup ? setupColor : slot.color;
   slot.color = {blend(from.r, keyed[0], alpha), blend(from.g, keyed[1], alpha),
                 blend(from.b, keyed[2], alpha), blend(from.a, keyed[3], alpha)};
+}
+
+void TwoColorTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase base) const {
+  Slot& slot = skeleton.getSlots()[getTarget()];
+  const Color4F& light = slot.data->color;
+  const Color4F& dark = slot.data->darkColor;
+  float keyed[7] = {light.r, light.g, light.b, light.a, dark.r, dark.g, dark.b};
+  sample(time, keyed);
+  const bool fromSetup = base == MixBase::Setup;
+  const Color4F& fromLight = fromSetup ? light : slot.color;
+  const Color4F& fromDark = fromSetup ? dark : slot.darkColor;
+  slot.color = {blend(fromLight.r, keyed[0], alpha), blend(fromLight.g, keyed[1], alpha),
+                blend(fromLight.b, keyed[2], alpha), blend(fromLight.a, keyed[3], alpha)};
+  slot.darkColor = {blend(fromDark.r, keyed[4], alpha), blend(fromDark.g, keyed[5], alpha),
+                    blend(fromDark.b, keyed[6], alpha), 1};
 }
 
 void DeformTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase base) const {

@@ -183,6 +183,13 @@ class PathMixTimeline : public CurveTimeline<2> {
   void apply(Skeleton& skeleton, float time, float alpha, MixBase base) const override;
 };
 
+// Light colour (as a colour timeline's) and dark colour of a slot with two-colour tint.
+class TwoColorTimeline : public CurveTimeline<7> {
+ public:
+  explicit TwoColorTimeline(int slot) : CurveTimeline(Kind::Color, slot) {}
+  void apply(Skeleton& skeleton, float time, float alpha, MixBase base) const override;
+};
+
 class AttachmentTimeline : public Timeline {
  public:
   explicit AttachmentTimeline(int slot) : Timeline(Kind::Attachment, slot) {}

@@ -85,11 +85,18 @@ ZQSnapshotLayer* ZQSceneMenu::createPhotoFrame(engine::Ref* target, QXTouchHandl
   if (QXSprite* close = frame->addButton("button/snapshot/close.png", kZQSnapshotCloseTag, scale, 0, 0, "",
                                          "", kPhotoTouchPriority))
     close->setName("closePhoto");
-  for (auto [file, tag] : {std::pair{"button/snapshot/facebook.png", kShareTag},
-                           std::pair{"button/snapshot/email.png", kMailTag},
-                           std::pair{"button/snapshot/photos.png", kAlbumTag}})
+  // Named, like the close button, so journeys can tap them.
+  struct Button {
+    const char* file;
+    int tag;
+    const char* name;
+  };
+  for (auto [file, tag, name] : {Button{"button/snapshot/facebook.png", kShareTag, "sharePhoto"},
+                                 Button{"button/snapshot/email.png", kMailTag, "mailPhoto"},
+                                 Button{"button/snapshot/photos.png", kAlbumTag, "albumPhoto"}})
     if (tag != kShareTag || QXUtils::hostServes(kHostShareAction))
-      frame->addButton(file, tag, 0.8f * scale, 0, 0, "_", "selected", kPhotoTouchPriority);
+      if (QXSprite* button = frame->addButton(file, tag, 0.8f * scale, 0, 0, "_", "selected", kPhotoTouchPriority))
+        button->setName(name);
   frame->setOnButtonClick(target, handler);
   return frame;
 }

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-#include <chrono>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -38,13 +37,7 @@ int runAutoplay(desktop::RunnerOptions options, engine::Application& app) {
     return 2;
   }
   if (!runner.start(app)) return 1;
-  for (bool more = true, running = true; more && running;) {
-    more = session->beforeFrame();
-    auto before = std::chrono::steady_clock::now();
-    running = runner.step();
-    session->afterFrame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
-    runner.waitForNextFrame();
-  }
+  while (session->playFrame([&] { return runner.step(); })) runner.waitForNextFrame();
   runner.shutdown();
   std::string json = session->finish();
   const bool passed = session->passed();

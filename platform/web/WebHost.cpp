@@ -2,7 +2,9 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/FileUtils.h"
@@ -98,6 +100,11 @@ void WebHost::callVoid(int action, const std::string& arg) {
     case 29: case 63: openInNewTab(action, webAddressIn(arg, '|')); break;
     default: ignored(action); break;
   }
+}
+
+bool WebHost::serves(int action) const {
+  static constexpr int kServed[] = {1, 2, 3, 5, 7, 17, 18, 23, 25, 28, 29, 32, 33, 40, 63, 64};
+  return std::find(std::begin(kServed), std::end(kServed), action) != std::end(kServed);
 }
 
 void WebHost::callVoidCallback(int action, int tag, const std::string& arg) {

@@ -20,6 +20,7 @@ class WebHost : public HostBridge {
   void callVoid(int action, const std::string& arg) override;
   void callVoidCallback(int action, int tag, const std::string& arg) override;
   std::string callReturnString(int action, const std::string& arg) override;
+  bool serves(int action) const override;
 
   // The web address among an action's parts (split at `separator`), else "".
   static std::string webAddressIn(const std::string& arg, char separator);

@@ -3,7 +3,6 @@
 // same steps play it and its report goes to the page.
 #include <emscripten.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -65,12 +64,9 @@ void frame(void* data) {
     tellScene(game);
     return;
   }
-  bool more = game.journey->beforeFrame();
-  auto before = std::chrono::steady_clock::now();
-  bool running = game.runner.step();
-  game.journey->afterFrame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+  const bool more = game.journey->playFrame([&] { return game.runner.step(); });
   tellScene(game);
-  if (!more || !running) endJourney(game);
+  if (!more) endJourney(game);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-// The game's web build in headless Chromium (SwiftShader's WebGL): the title shows, the first touch
-// starts the sound, touch, mouse and Escape reach the game, a rescue journey plays to its end in the page, and the saved game
-// survives a reload. QZ_WEB_SITE names the built page's folder; the journeys' reports are written
-// to QZ_WEB_REPORTS.
+// The game's web build in headless Chromium (SwiftShader's WebGL): the title shows, the first
+// touch starts the sound, touch, mouse and Escape reach the game, a rescue journey plays to its end
+// in the page, a photo is offered as a download and the saved game survives a reload. QZ_WEB_SITE
+// names the built page's folder; the journeys' reports are written to QZ_WEB_REPORTS.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {createServer} from 'node:http';
-import {readFile, mkdir, mkdtemp, rm, writeFile} from 'node:fs/promises';
+import {readFile, readdir, mkdir, mkdtemp, rm, writeFile} from 'node:fs/promises';
 import {tmpdir} from 'node:os';
 import {join, extname, normalize} from 'node:path';
 import {execFileSync} from 'node:child_process';
@@ -161,6 +161,26 @@ test("a puppy's rescue plays to its end in the page", async () => {
   assert.ok(report.scenes.includes('SaveCara') && report.scenes.at(-1) === 'Middle', `scenes: ${report.scenes}`);
   assert.deepEqual(page.problems, []);
   await page.close();
+});
+
+test('a photo saved to the album is offered as a download', async () => {
+  const downloads = await mkdtemp(join(tmpdir(), 'qz-downloads-'));
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  const {page, report} = await play('photo_to_album');
+  assert.ok(report.passed, report.failure);
+  assert.deepEqual(report.errors, []);
+  let photos = [];
+  for (let tries = 0; tries < 50 && photos.length === 0; ++tries) {
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    photos = (await readdir(downloads)).filter((name) => /^Quibbet\d{14}\.jpg$/.test(name));
+  }
+  assert.equal(photos.length, 1, `downloads: ${await readdir(downloads)}`);
+  const jpeg = await readFile(join(downloads, photos[0]));
+  assert.ok(jpeg.length > 1000 && jpeg[0] === 0xff && jpeg[1] === 0xd8, 'a JPEG picture');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+  await rm(downloads, {recursive: true, force: true});
 });
 
 test('a reload keeps a treated puppy treated', async () => {

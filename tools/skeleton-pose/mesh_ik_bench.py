@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Turns an essential export into a mesh-and-IK one for `skeleton-pose --bench`: every region
+"""Turns tests/fixtures/spine/spineboy-ess.json (its legs and arms are named below) into a
+mesh-and-IK export for `skeleton-pose --bench ... walk ...`: every region
 becomes a 5 x 5 grid mesh weighted half to its slot's bone and half to that bone's parent, the
 first few get deform keys, and both legs get two-bone IK with stretch and softness towards
 targets that the walk moves, the arms one-bone IK. Usage: mesh_ik_bench.py IN.json OUT.json"""

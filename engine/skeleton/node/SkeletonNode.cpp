@@ -4,6 +4,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/render/GLState.h"
 #include "engine/render/Renderer.h"
 #include "engine/skeleton/node/AtlasTextures.h"
 
@@ -175,11 +176,12 @@ void SkeletonNode::update(float dt) {
 void SkeletonNode::draw(Renderer* renderer, const AffineTransform& m) {
   if (!renderer || !skeleton_ || displayedOpacity_ == 0) return;
   const Skeleton& skeleton = *skeleton_;
-  const bool showsMesh = std::any_of(skeleton.getSlots().begin(), skeleton.getSlots().end(), [](const Slot& slot) {
+  // Meshes, clips and two-colour tint take the triangle path; plain regions the quad one.
+  const bool needsTriangles = std::any_of(skeleton.getSlots().begin(), skeleton.getSlots().end(), [](const Slot& slot) {
     return slot.attachment && (slot.attachment->getType() == AttachmentType::Mesh ||
-                               slot.attachment->getType() == AttachmentType::Clipping);
+                               slot.attachment->getType() == AttachmentType::Clipping || slot.data->hasDarkColor);
   });
-  if (showsMesh) drawTriangles(renderer, m);
+  if (needsTriangles) drawTriangles(renderer, m);
   else drawQuads(renderer, m);
 }
 
@@ -230,6 +232,7 @@ void SkeletonNode::drawQuads(Renderer* renderer, const AffineTransform& m) {
 // mode share a draw call; a clipping attachment cuts the triangles of the slots up to its end slot.
 void SkeletonNode::drawTriangles(Renderer* renderer, const AffineTransform& m) {
   const Skeleton& skeleton = *skeleton_;
+  darkSet_ = false;
   int clipEnd = -2;  // the slot whose drawing ends the clip; -2: not clipping, -1: to the end
   for (int slotIndex : skeleton.getDrawOrder()) {
     const Slot& slot = skeleton.getSlots()[slotIndex];
@@ -287,8 +290,25 @@ void SkeletonNode::drawSlot(Renderer* renderer, const AffineTransform& m, const 
   }
   vertices_.resize(vertexCount);
   for (size_t i = 0; i < vertexCount; ++i) vertices_[i] = {m.apply(positions[i]), colour, {uvs[i].x, uvs[i].y}};
+  ShaderProgram* program = nullptr;
+  if (slot.data->hasDarkColor) {
+    program = renderer->shader(ShaderCache::kTextureTwoColor);
+    const float alpha = colour.a / 255.f;
+    setDarkColour(renderer, program, {slot.darkColor.r * alpha, slot.darkColor.g * alpha, slot.darkColor.b * alpha, 1});
+  }
   renderer->drawTriangles(texture, vertices_.data(), vertices_.size(), indices, indexCount,
-                          blendFor(slot.data->blendMode));
+                          blendFor(slot.data->blendMode), program);
+}
+
+// The dark colour is a uniform: what is batched with the old one is drawn first. Consecutive
+// slots of one dark colour stay in one batch.
+void SkeletonNode::setDarkColour(Renderer* renderer, ShaderProgram* program, Color4F dark) {
+  if (darkSet_ && dark.r == dark_.r && dark.g == dark_.g && dark.b == dark_.b) return;
+  renderer->flush();
+  glstate::useProgram(program->id());
+  glUniform4f(program->uniformLocation("u_dark"), dark.r, dark.g, dark.b, dark.a);
+  dark_ = dark;
+  darkSet_ = true;
 }
 
 }  // namespace engine

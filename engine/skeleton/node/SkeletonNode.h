@@ -18,7 +18,8 @@ namespace engine {
 // size of the setup pose's bounds (the default anchor (0, 0) leaves the skeleton where it stands).
 // While running it advances its animation state every frame, poses the skeleton and computes
 // world transforms; it draws its region and mesh attachments through the batched renderer, tinted
-// by the node's displayed colour and opacity, with each slot's blend mode in its premultiplied form.
+// by the node's displayed colour and opacity (two-colour slots' dark colour by the opacity only),
+// with each slot's blend mode in its premultiplied form.
 class SkeletonNode : public Node {
  public:
   // File paths are looked up through FileUtils. Null, with a log line, when a file is missing or
@@ -108,6 +109,7 @@ class SkeletonNode : public Node {
   void drawTriangles(Renderer* renderer, const AffineTransform& nodeToWorld);
   void drawSlot(Renderer* renderer, const AffineTransform& nodeToWorld, const Slot& slot, bool clipped);
   float opacity() const { return displayedOpacity_ / 255.f; }
+  void setDarkColour(Renderer* renderer, ShaderProgram* program, Color4F dark);
 
   RefPtr<SkeletonData> data_;
   std::unique_ptr<Skeleton> skeleton_;
@@ -120,6 +122,8 @@ class SkeletonNode : public Node {
   TriangleClipper clipper_;
   std::vector<Vec2> clippedPoints_, clippedUVs_;   // reused
   std::vector<uint16_t> clippedIndices_;
+  Color4F dark_;           // the two-colour program's dark colour, as this draw last set it
+  bool darkSet_ = false;
   bool flipX_ = false, flipY_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/desktop/autoplay/Session.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -48,10 +49,14 @@ Session::Session(Journey journey, std::vector<std::string> puppies, int64_t star
 
 Session::~Session() { engine::setLogSink(nullptr); }
 
-bool Session::beforeFrame() {
+bool Session::playFrame(const std::function<bool()>& step) {
   clockMs_ += 1000.0 * kFrameSeconds;
   engine::Clock::setOverride(startMs_ + static_cast<int64_t>(clockMs_));
-  return player_->beforeFrame();
+  const bool more = player_->beforeFrame();
+  auto before = std::chrono::steady_clock::now();
+  const bool running = step();
+  player_->afterFrame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+  return more && running;
 }
 
 std::string Session::finish() {

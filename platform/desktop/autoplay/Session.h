@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,9 +29,9 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // Around each frame of the runner; beforeFrame is false once the journey has nothing left.
-  bool beforeFrame();
-  void afterFrame(double frameMs) { player_->afterFrame(frameMs); }
+  // One frame: the journey's touches, then `step` (the runner's, true while it runs), timed.
+  // False once the journey has nothing left to play or the step asked to stop.
+  bool playFrame(const std::function<bool()>& step);
 
   // The verdict and figures of the journey so far, as the report's JSON.
   std::string finish();

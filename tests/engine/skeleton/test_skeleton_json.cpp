@@ -157,19 +157,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "animations": {"a": {"events": [{"time": -1e308, "name": "e"}, {"time": 1e308, "name": "e"}]}}})"}),
     [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
-TEST(SkeletonJson, TheDarkColourOfTwoColourTintWarnsOnceAndTheLightOneTints) {
-  LogCapture log;
+TEST(SkeletonJson, TwoColourTintReadsAndKeysBothColours) {
   RefPtr<SkeletonData> data = SkeletonData::loadJson(R"({
     "bones": [{"name": "root"}],
-    "slots": [{"name": "a", "bone": "root", "color": "ff000080", "dark": "202020"},
-              {"name": "b", "bone": "root", "dark": "101010"}],
-    "animations": {"tint": {"slots": {"a": {"twoColor": [{"time": 0, "light": "00ff00ff", "dark": "000000"}]}}}}
+    "slots": [{"name": "a", "bone": "root", "color": "ff000080", "dark": "204060"}, {"name": "b", "bone": "root"}],
+    "animations": {"tint": {"slots": {"a": {"twoColor": [{"time": 0, "light": "00ff00ff", "dark": "000000"},
+                                                         {"time": 1, "light": "00ff00ff", "dark": "ffffff"}]}}}}
   })", nullptr);
   ASSERT_TRUE(data);
-  EXPECT_EQ(log.lines, std::vector<std::string>{"two-colour tint: the dark colour is not drawn"});
+  EXPECT_TRUE(data->getSlots()[0].hasDarkColor);
+  EXPECT_FALSE(data->getSlots()[1].hasDarkColor);
+  EXPECT_FLOAT_EQ(data->getSlots()[0].darkColor.g, 0x40 / 255.0f);
   Skeleton skeleton(data);
-  data->findAnimation("tint")->apply(skeleton, 0, false);
+  data->findAnimation("tint")->apply(skeleton, 0.5f, false);
   EXPECT_EQ(skeleton.getSlots()[0].color.g, 1);
+  EXPECT_FLOAT_EQ(skeleton.getSlots()[0].darkColor.b, 0.5f);
 }
 
 TEST(SkeletonJson, AnAnimationOfAnHourIsStillRead) {

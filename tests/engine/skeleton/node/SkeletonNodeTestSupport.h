@@ -53,12 +53,13 @@ class SkeletonNodeTest : public GLTest {
                           position);
   }
 
-  // A skeleton read from `json` against an atlas of one white region, "square", on a page that is
-  // no file, standing at `position`.
-  engine::SkeletonNode* addOnWhitePage(const std::string& json, engine::Vec2 position) {
-    auto whitePage = [](engine::AtlasPage& page) -> engine::Ref* {
+  // A skeleton read from `json` against an atlas of one region, "square", on a page of one colour
+  // (white unless said) that is no file, standing at `position`.
+  engine::SkeletonNode* addOnWhitePage(const std::string& json, engine::Vec2 position,
+                                       engine::Color4B pageColour = kWhite) {
+    auto whitePage = [pageColour](engine::AtlasPage& page) -> engine::Ref* {
       page.width = page.height = 8;
-      return engine::Texture2D::createWithImage(solidImage(8, 8, kWhite));
+      return engine::Texture2D::createWithImage(solidImage(8, 8, pageColour));
     };
     engine::RefPtr<engine::Atlas> atlas = engine::Atlas::loadText(
         "white\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\nsquare\n  rotate: false\n"
