@@ -31,6 +31,7 @@ constexpr const char* kTag = "QXLayerJson";
 constexpr const char* kUtilsTag = "QXUtils";
 // Deeper nesting is no editor's work; it is cut off so no file can exhaust the stack.
 constexpr int kMaxDepth = 64;
+constexpr float kDesignWidth = 1024, kDesignHeight = 768;
 
 struct ClassName {
   const char* name;
@@ -379,6 +380,12 @@ bool QXLayerJson::initSpriteFromPicture(QXSprite* sprite, const char* picture) {
 void QXLayerJson::readSpriteOptions(QXSprite* sprite, Json* options, const char* pictureKey) {
   if (const char* picture = pathOf(options, pictureKey)) initSpriteFromPicture(sprite, picture);
   sprite->noClickMoveEffect();
+  // A picture as large as the screen's design is the layout's backdrop: past its sides, where a
+  // wider screen looks, it carries on instead of leaving black (not up or down: titles drawn on
+  // it would show upside down).
+  engine::Size size = sprite->getContentSize();
+  if (size.width >= kDesignWidth && size.height >= kDesignHeight)
+    sprite->setMirroredEdges(engine::Sprite::kEdgeLeft | engine::Sprite::kEdgeRight);
 }
 
 void QXLayerJson::readButtonOptions(QXButton* button, Json* options) {
