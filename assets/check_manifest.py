@@ -103,7 +103,7 @@ class Checker:
         ext = os.path.splitext(rel)[1].lower()
         try:
             {".png": self.png, ".json": self.json, ".atlas": self.atlas, ".plist": self.plist,
-             ".mp3": self.mp3, ".wav": self.wav, ".ogg": self.ogg}[ext](rel, data)
+             ".mp3": self.mp3, ".wav": self.wav, ".ogg": self.ogg, ".ttf": self.ttf}[ext](rel, data)
         except KeyError:
             self.fail(rel, "unknown file type")
         except (ValueError, zlib.error, struct.error, plistlib.InvalidFileException) as e:
@@ -125,6 +125,10 @@ class Checker:
     def ogg(self, rel, data):
         if data[:4] != b"OggS" or len(data) < 256:
             raise ValueError("not an Ogg sound")
+
+    def ttf(self, rel, data):
+        if data[:4] not in (b"\x00\x01\x00\x00", b"true") or len(data) < 1024:
+            raise ValueError("not a TrueType font")
 
     def json(self, rel, data):
         doc = json.loads(data.decode("utf-8"))

@@ -11,6 +11,8 @@ PACKAGES=(
   libpugixml-dev rapidjson-dev libbox2d-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev default-jdk-headless xvfb xauth
+  # the web build and its browser test (the libraries are built from Debian's sources)
+  emscripten dpkg-dev chromium
   # asset building
   python3 librsvg2-bin sox libsox-fmt-all lame espeak-ng
 )

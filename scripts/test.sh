@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test;
-# the threaded parts run once more under ThreadSanitizer.
+# the threaded parts run once more under ThreadSanitizer; then the web build plays in a browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -46,3 +46,6 @@ for t in "${tsan_tests[@]}"; do
 done
 
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+
+echo "== the web build in headless Chromium"
+bash scripts/web.sh --test

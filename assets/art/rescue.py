@@ -224,21 +224,45 @@ def bubble():
     return s
 
 
+def _speech_tool(number):
+    """What the child will use, drawn as in the rescue, so the speech reads without words."""
+    from art import rescue_buck, rescue_kuby, rescue_rorer, rescue_vodod, rescue_yomi
+    if number == 1:
+        ladder = Svg(rescue_vodod.LADDER_W, rescue_vodod.LADDER_FEET + rescue_vodod.LADDER_TOP)
+        rescue_vodod._ladder(ladder)
+        return ladder
+    return {2: rescue_kuby.key, 3: rescue_buck.band, 4: claw_button, 5: rescue_yomi.microphone,
+            6: rescue_rorer.extinguisher}[number]()
+
+
+def _nest(s, picture, x, y, box, prefix):
+    """Draws a picture of its own inside s, fitted into a box x box square centred there."""
+    k = box / max(picture.width, picture.height)
+    dx, dy = x + (box - picture.width * k) / 2, y + (box - picture.height * k) / 2
+    body = picture.body().replace('id="', 'id="%s' % prefix).replace("url(#", "url(#%s" % prefix)
+    s.add('<g transform="translate(%s,%s) scale(%s)">%s</g>' % (fmt(dx), fmt(dy), fmt(k), body))
+
+
 def speech_text(number):
+    """The nurse's speech: the puppy, an arrow and the tool that helps it, then the words."""
+    s = Svg(400, 160)
+    breed = puppy.BREEDS[number - 1]  # speech n is for puppy n
+    s.add('<g transform="translate(40,2)">')
+    puppy.draw_portrait(s, breed, 100)
+    s.add("</g>")
+    s.path("M160,52 L220,52 L220,36 L252,62 L220,88 L220,72 L160,72 Z", PALETTE["orange"], stroke="#c7762a", width=4)
+    _nest(s, _speech_tool(number), 262, 4, 100, "tool")
     words = SPEECH[number].split()
     lines, line = [], ""
     for word in words:
-        if len(line) + len(word) + 1 > 20 and line:
+        if len(line) + len(word) + 1 > 30 and line:
             lines.append(line)
             line = word
         else:
             line = (line + " " + word).strip()
     lines.append(line)
-    s = Svg(400, 160)
-    spacing = min(44, 150 / len(lines))     # four lines close up and shrink to fit
-    top = 80 - (len(lines) - 1) * spacing / 2
-    for i, text in enumerate(lines):
-        s.text(200, top + i * spacing + 12, text, round(spacing * 34 / 44), PALETTE["ink"])
+    for i, text in enumerate(lines[:2]):
+        s.text(200, 128 + i * 24, text, 20, PALETTE["ink"])
     return s
 
 

@@ -9,7 +9,7 @@ GROUND below it.
 import copy
 import math
 
-from art import puppy, rescue
+from art import puppy, rescue, ui
 from art.characters import _svg
 from art.scenery import SCENE_W, SCENE_H, sky
 from lib import draw, spine
@@ -91,17 +91,7 @@ def arrow_up():
 
 def finger():
     """A hand pointing up at the box with its index finger, thumb out to the side."""
-    s = Svg(120, 160)
-    skin, line = "#ffd9b8", "#c98d63"
-    s.rect(30, 8, 28, 84, skin, r=14, stroke=line, width=5)
-    s.path("M30,70 L30,64 L58,64 C64,58 74,58 78,66 C84,60 96,62 98,72 L98,118 C98,140 82,152 60,152 "
-           "C38,152 24,140 24,118 L24,84 Z", skin, stroke=line, width=5)
-    s.path("M26,96 C14,92 4,100 8,110 C12,118 24,122 28,124", skin, stroke=line, width=5)
-    for x in (66, 84):
-        s.line(x, 70, x, 92, line, width=3)
-    s.path("M60,74 C64,84 64,92 60,98", None, stroke=line, width=3)
-    s.ellipse(44, 20, 7, 5, PALETTE["white"], stroke=None, opacity=0.8)
-    return s
+    return ui.pointing_hand()
 
 
 def cage_area():

@@ -146,3 +146,58 @@ def pill_button(width, height, colour, text, symbol=None, pressed=False):
     s.text(x, height * 0.62, text, height * 0.36, PALETTE["white"], stroke=shade(colour, 0.5),
            width=3)
     return s
+
+
+def pointing_hand():
+    """A hand pointing up with its index finger, thumb out to the side: where to touch."""
+    s = Svg(120, 160)
+    skin, line = "#ffd9b8", "#c98d63"
+    s.rect(30, 8, 28, 84, skin, r=14, stroke=line, width=5)
+    s.path("M30,70 L30,64 L58,64 C64,58 74,58 78,66 C84,60 96,62 98,72 L98,118 C98,140 82,152 60,152 "
+           "C38,152 24,140 24,118 L24,84 Z", skin, stroke=line, width=5)
+    s.path("M26,96 C14,92 4,100 8,110 C12,118 24,122 28,124", skin, stroke=line, width=5)
+    for x in (66, 84):
+        s.line(x, 70, x, 92, line, width=3)
+    s.path("M60,74 C64,84 64,92 60,98", None, stroke=line, width=3)
+    s.ellipse(44, 20, 7, 5, PALETTE["white"], stroke=None, opacity=0.8)
+    return s
+
+
+GATE_W, GATE_H = 480, 300
+GATE_SPOTS = ((150, 150), (330, 150))  # where the two fingers go, from the top left
+GATE_SPOT_R = 74
+
+
+def parents_gate():
+    """The grown-ups' check: two spots, a hand on each, asking for two fingers held still."""
+    s = Svg(GATE_W, GATE_H)
+    s.rect(6, 6, GATE_W - 12, GATE_H - 12, "#fff6e4", r=36, stroke="#e0a857", width=8)
+    for cx, cy in GATE_SPOTS:
+        s.circle(cx, cy, GATE_SPOT_R, "#ffe7b8", stroke="#e0a857", width=5)
+        # the hand's fingertip (44, 8 of its picture) rests on the spot's centre
+        s.add(f'<g transform="translate({fmt(cx - 44 * 0.8)},{fmt(cy - 8 * 0.8)}) scale(0.8)">')
+        s.add(pointing_hand().body())
+        s.add("</g>")
+    return s
+
+
+def splash():
+    """The first picture: the six puppies peeking over a meadow under the sky, and no words."""
+    from art import puppy, scenery  # the puppies' own drawings, as on the title
+    w, h = 1363, 768  # wide screens see the sides; 1024 x 768 is always seen
+    s = Svg(w, h)
+    scenery.sky(s, w, h)
+    s.circle(w / 2, 250, 120, PALETTE["sun"], stroke=None, opacity=0.9)
+    scenery.hills(s, w, h, 470, "#9bd77a", 3, amp=50)
+    scenery.hills(s, w, h, 560, "#7cc763", 5, amp=30)
+    size = 180
+    for i, breed in enumerate(puppy.BREEDS):
+        x = w / 2 + (i - 2.5) * 158 - size / 2
+        y = 420 + (30 if i in (0, 5) else 0) - (15 if i in (2, 3) else 0)
+        s.add(f'<g transform="translate({fmt(x)},{fmt(y)})">')
+        puppy.draw_portrait(s, breed, size)
+        s.add("</g>")
+    scenery.meadow_flowers(s, w, 640, 750, 7, n=60)
+    for i in range(9):
+        paw(s, 90 + i * 148, 735, 14, shade("#7cc763", 0.85), stroke=None)
+    return s

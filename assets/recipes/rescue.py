@@ -82,7 +82,11 @@ def _skeleton(make):
 def targets():
     here = os.path.dirname(__file__)
     art = [os.path.join(here, "..", "art", "rescue.py")]
-    out = [Target([p], draw.picture_writer(p, m), art, libs=["draw"]) for p, m in sorted(PICTURES.items())]
+    # the speech pictures draw each puppy and the tool of its rescue
+    speech_art = art + [os.path.join(here, "..", "art", n + ".py") for n in
+                        ("puppy", "rescue_vodod", "rescue_kuby", "rescue_buck", "rescue_yomi", "rescue_rorer")]
+    out = [Target([p], draw.picture_writer(p, m), speech_art if "/doctor/text" in p else art, libs=["draw"])
+           for p, m in sorted(PICTURES.items())]
     out += [Target([p], layout.layout_writer(p, m), art, libs=["layout"]) for p, m in sorted(LAYOUTS.items())]
     puppy_art = [os.path.join(here, "..", "art", "puppy.py")]
     out += [Target(["%s/%s.%s" % (CARA, name, e) for e in ("json", "atlas", "png")], _skeleton(make),

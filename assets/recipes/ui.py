@@ -128,6 +128,18 @@ def _dialog(out):
     plist.write(os.path.join(out, "infoDialog/dialog.plist"), doc)
 
 
+def _hand(out):
+    draw.save_png(ui.pointing_hand(), os.path.join(out, "game/common/hand.png"))
+
+
+def _parents_gate(out):
+    draw.save_png(ui.parents_gate(), os.path.join(out, "infoDialog/gate.png"))
+
+
+def _splash(out):
+    draw.save_png(ui.splash(), os.path.join(out, "game/background/splash.png"))
+
+
 def _particles(out):
     s = Svg(32, 32)
     fill = s.radial_gradient([(0, "#ffffff", 1), (0.4, "#fff2a8", 0.9), (1, "#ffd95a", 0)])
@@ -153,5 +165,9 @@ def targets():
         Target(["infoDialog/dialog.plist", "infoDialog/bg.png"] +
                [p for _, p in DIALOG_BUTTONS], _dialog, art),
         Target(["particles/magic.plist", "particles/star.png"], _particles),
+        Target(["game/common/hand.png"], _hand, art),
+        Target(["infoDialog/gate.png"], _parents_gate, art),
+        Target(["game/background/splash.png"], _splash,
+               art + [os.path.join(os.path.dirname(__file__), "..", "art", n) for n in ("puppy.py", "scenery.py")]),
     ]
     return out

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <new>
 
+#include "engine/core/DurableFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -56,15 +57,6 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 // Makes a finished rename durable; failing here loses nothing already written, so it is not fatal.
-void syncFolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 // Reads what is left of `fd`, refusing more than `maxBytes`; `expected` is the size fstat saw.
 template <typename Buffer>
 FileUtils::ReadStatus readToEnd(int fd, size_t expected, size_t maxBytes, Buffer& out, int& error) {
@@ -233,7 +225,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::string_view by
     ::unlink(temp.c_str());
     return false;
   }
-  syncFolderOf(path);
+  makeDurable(path);
   return true;
 }
 

@@ -5,7 +5,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #ifdef __ANDROID__
 #include <android/log.h>
@@ -17,6 +20,20 @@ namespace {
 std::atomic<LogLevel> g_level{LogLevel::Info};
 std::mutex g_sinkMutex;
 LogSink g_sink;
+
+thread_local std::vector<std::string> t_dataFiles;  // the open scopes' files, innermost last
+std::mutex g_reportedMutex;
+std::unordered_set<std::string> g_reportedFiles;
+
+// False when a file being read has had its line; otherwise every open scope's file has it now.
+bool firstReportOfDataFiles() {
+  if (t_dataFiles.empty()) return true;
+  std::lock_guard<std::mutex> lock(g_reportedMutex);
+  for (const std::string& file : t_dataFiles)
+    if (g_reportedFiles.count(file)) return false;
+  g_reportedFiles.insert(t_dataFiles.begin(), t_dataFiles.end());
+  return true;
+}
 
 const char* levelName(LogLevel level) {
   switch (level) {
@@ -99,13 +116,28 @@ void setLogSink(LogSink sink) {
   g_sink = std::move(sink);
 }
 
+DataFileScope::DataFileScope(std::string file) { t_dataFiles.push_back(std::move(file)); }
+DataFileScope::~DataFileScope() { t_dataFiles.pop_back(); }
+
+void forgetReportedDataFiles() {
+  std::lock_guard<std::mutex> lock(g_reportedMutex);
+  g_reportedFiles.clear();
+}
+
 void logf(LogLevel level, const char* tag, const char* format, ...) {
   if (level < g_level.load() || level == LogLevel::Silent) return;
+  if (level >= LogLevel::Warn && !firstReportOfDataFiles()) return;
   char buffer[1024];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
+  int length = std::vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
+  // A line about a file being read names it, even when a reader deep inside knows no file name.
+  if (level >= LogLevel::Warn && !t_dataFiles.empty() && length >= 0 &&
+      std::string_view(buffer).find(t_dataFiles.back()) == std::string_view::npos) {
+    size_t end = std::min(static_cast<size_t>(length), sizeof buffer - 1);
+    std::snprintf(buffer + end, sizeof buffer - end, " (%s)", t_dataFiles.back().c_str());
+  }
   char escaped[4 * sizeof buffer];
   escapeInto(buffer, escaped, sizeof escaped);
   std::lock_guard<std::mutex> lock(g_sinkMutex);

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 namespace engine {
 
@@ -16,6 +17,21 @@ using LogSink = std::function<void(LogLevel level, const char* tag, const char* 
 void setLogSink(LogSink sink);
 
 void logf(LogLevel level, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+// Reading a data file: the first warning or error while any open scope's file is read is logged,
+// and every later one about those files is dropped, in this read or any later one. A broken file
+// the game asks for on every frame or tap, or whose fault shows in several readers nested inside
+// one another, gives one line and not one per look-up. Scopes are per thread.
+class DataFileScope {
+ public:
+  explicit DataFileScope(std::string file);
+  ~DataFileScope();
+  DataFileScope(const DataFileScope&) = delete;
+  DataFileScope& operator=(const DataFileScope&) = delete;
+};
+
+// Lets every file be reported again (tests).
+void forgetReportedDataFiles();
 
 }  // namespace engine
 

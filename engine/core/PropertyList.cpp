@@ -3,7 +3,6 @@
 #include <pugixml.hpp>
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -11,6 +10,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 
 namespace engine {
 namespace {
@@ -42,7 +42,7 @@ std::optional<T> parseWhole(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   T value{};
   const char* end = text.data() + text.size();
-  auto [stop, error] = std::from_chars(text.data(), end, value);
+  auto [stop, error] = readNumber(text.data(), end, value);
   if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
   return value;
 }
@@ -57,8 +57,8 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 
 std::string formatReal(double value) {
   char buffer[64];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return error == std::errc() ? std::string(buffer, end) : std::string();
+  char* end = writeReal(buffer, buffer + sizeof buffer, value);
+  return end ? std::string(buffer, end) : std::string();
 }
 
 int clampToInt(double value, int fallback) {
@@ -351,6 +351,7 @@ void PListValue::set(std::string key, PListValue value) {
 // ------------------------------------------------------------------------------ PropertyList
 
 PListValue PropertyList::readFile(const std::string& path) {
+  DataFileScope reading(path);
   std::string text;
   if (!FileUtils::instance().getStringFromFile(path, text)) return {};
   return readMemory(text.data(), text.size(), path);

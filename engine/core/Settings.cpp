@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 
 namespace engine {
 namespace {
@@ -39,15 +39,16 @@ struct StringWriter : pugi::xml_writer {
 template <typename Number>
 std::string numberText(Number value) {
   char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, ec == std::errc() ? end : buffer);
+  char* end = writeNumber(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, end ? end : buffer);
 }
 
 template <typename Number>
 std::optional<Number> parseNumber(std::string_view text) {
   Number value{};
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  const char* last = text.data() + text.size();
+  auto [end, ec] = readNumber(text.data(), last, value);
+  if (ec != std::errc() || end != last) return std::nullopt;
   return value;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 
 namespace engine {
 namespace {
@@ -15,7 +16,7 @@ Color4B toVertexColor(Color4F c) {
 }
 
 // Enough sides that the rim looks round at its size.
-int circleSides(float radius) { return std::clamp(static_cast<int>(radius), 12, 64); }
+int circleSides(float radius) { return std::clamp(saturatedInt(radius), 12, 64); }
 
 }  // namespace
 

@@ -64,6 +64,7 @@ ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config, T
 }
 
 bool ParticleSystem::initWithFile(const std::string& plist) {
+  DataFileScope reading(plist);
   PListValue dict = PropertyList::readFile(plist);
   if (dict.isNull()) return false;
   ParticleConfig config;

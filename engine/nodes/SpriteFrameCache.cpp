@@ -118,6 +118,7 @@ SpriteFrameCache& SpriteFrameCache::instance() {
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
   if (loadedSheets_.count(sheetKey(plist))) return true;
+  DataFileScope reading(plist);
   PListValue root = PropertyList::readFile(plist);
   if (root.isNull()) return false;
   if (!root.isDict()) {

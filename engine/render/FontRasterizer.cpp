@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 
@@ -179,23 +180,38 @@ void FontRasterizer::setResourceRoots(std::vector<std::string> roots) {
   resolved_.clear();
 }
 
+std::string FontRasterizer::findFont(const std::string& name) const {
+  auto root = std::find_if(roots_.begin(), roots_.end(), [&](const std::string& r) { return isFile(r + "/" + name); });
+  if (root != roots_.end()) return *root + "/" + name;
+  return FileUtils::instance().fullPathForFilename(name);
+}
+
+std::string FontRasterizer::defaultFont() {
+  auto known = resolved_.find(kDefaultFont);
+  if (known != resolved_.end()) return known->second;
+  std::string file = findFont(kDefaultFont);
+  if (file.empty()) QZ_LOGE(kTag, "the default font %s is missing", kDefaultFont);
+  resolved_.emplace(kDefaultFont, file);
+  return file;
+}
+
 std::string FontRasterizer::resolveFontFile(const std::string& fontName) {
   auto known = resolved_.find(fontName);
   if (known != resolved_.end()) return known->second;
-  std::string file = kDefaultFontFile;
+  std::string file;
   if (isFile(fontName)) {
     file = fontName;
   } else if (hasFontExtension(fontName)) {
-    auto root = std::find_if(roots_.begin(), roots_.end(),
-                             [&](const std::string& r) { return isFile(r + "/" + fontName); });
-    if (root != roots_.end()) file = *root + "/" + fontName;
-    else QZ_LOGW(kTag, "font %s not found; using %s", fontName.c_str(), kDefaultFontFile);
+    file = findFont(fontName);
+    if (file.empty()) QZ_LOGW(kTag, "font %s not found; using %s", fontName.c_str(), kDefaultFont);
   }
+  if (file.empty()) file = defaultFont();
   resolved_.emplace(fontName, file);
   return file;
 }
 
 FT_Face FontRasterizer::face(const std::string& file) {
+  if (file.empty()) return nullptr;  // no font at all, said when it was looked for
   auto cached = faces_.find(file);
   if (cached != faces_.end()) return cached->second;
   if (!library_ && FT_Init_FreeType(&library_) != 0) {
@@ -215,6 +231,11 @@ FT_Face FontRasterizer::face(const std::string& file) {
 Image* FontRasterizer::render(const std::string& utf8, const std::string& fontName, const TextLayout& layout) {
   if (!(layout.fontSize >= 1 && layout.fontSize <= Image::kMaxDimension)) {
     QZ_LOGE(kTag, "cannot render \"%s\" at font size %g", utf8.c_str(), layout.fontSize);
+    return nullptr;
+  }
+  if (layout.dimensions.width > Image::kMaxDimension || layout.dimensions.height > Image::kMaxDimension) {
+    QZ_LOGE(kTag, "cannot render \"%s\" in an area of %gx%g", utf8.c_str(), static_cast<double>(layout.dimensions.width),
+            static_cast<double>(layout.dimensions.height));
     return nullptr;
   }
   FT_Face face = this->face(resolveFontFile(fontName));

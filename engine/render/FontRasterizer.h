@@ -28,7 +28,8 @@ struct TextLayout {
 // Main thread only.
 class FontRasterizer {
  public:
-  static constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+  // A resource: the game ships its font, so every platform draws the same letters.
+  static constexpr const char* kDefaultFont = "fonts/LiberationSans-Regular.ttf";
 
   FontRasterizer() = default;
   ~FontRasterizer();
@@ -37,11 +38,12 @@ class FontRasterizer {
 
   static FontRasterizer& shared();
 
-  // Folders searched for fonts named by file (".ttf", ".otf").
+  // Folders searched first for fonts named by file (".ttf", ".otf"), then the file look-up's.
   void setResourceRoots(std::vector<std::string> roots);
 
   // An existing path is used as it is; a font file name is looked up in the resource roots;
-  // family names ("Arial") and files that are not found fall back to the default font.
+  // family names ("Arial") and files that are not found fall back to the default font, itself
+  // looked up the same way ("" when it is missing).
   std::string resolveFontFile(const std::string& fontName);
 
   // UTF-8 text, lines broken at "\n" and, with a width, wrapped between words. The image holds
@@ -52,6 +54,8 @@ class FontRasterizer {
 
  private:
   FT_Face face(const std::string& file);
+  std::string findFont(const std::string& name) const;
+  std::string defaultFont();
 
   FT_Library library_ = nullptr;
   std::vector<std::string> roots_;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Numbers.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -11,7 +12,7 @@ namespace engine {
 Image* captureNode(Node* node, float scale) {
   if (!node || scale <= 0) return nullptr;
   Size size = node->getContentSize();
-  int width = static_cast<int>(std::ceil(size.width * scale)), height = static_cast<int>(std::ceil(size.height * scale));
+  int width = saturatedInt(std::ceil(size.width * scale)), height = saturatedInt(std::ceil(size.height * scale));
   if (width <= 0 || height <= 0) {
     QZ_LOGE("NodeCapture", "cannot capture a node of %gx%g points", size.width, size.height);
     return nullptr;

@@ -14,6 +14,32 @@ namespace {
 constexpr const char* kTag = "Renderer";
 constexpr size_t kStencilLevels = 8;
 
+// Pixel extents of a draw, half open: it covers a pixel only when it overlaps one's centre.
+struct Extent {
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  void add(Vec2 p) {
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  }
+};
+
+// Pixels of `e` inside the rectangle (whole pixels whose centres it spans); 0 when none.
+double coveredPixels(const Extent& e, int x, int y, int width, int height) {
+  auto first = [](float from, int lo) { return std::max(static_cast<float>(lo), std::ceil(from - 0.5f)); };
+  auto last = [](float to, int hi) { return std::min(static_cast<float>(hi), std::ceil(to - 0.5f)); };
+  float columns = last(e.x1, x + width) - first(e.x0, x);
+  float rows = last(e.y1, y + height) - first(e.y0, y);
+  return columns > 0 && rows > 0 ? static_cast<double>(columns) * rows : 0;
+}
+
+float triangleArea(Vec2 a, Vec2 b, Vec2 c) {
+  return std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+}
+
+bool nearlyWhole(float value) { return std::fabs(value - std::round(value)) < 1.0f / 256; }
+
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::create() {
@@ -68,6 +94,7 @@ void Renderer::beginFrame(const View& view, GLuint framebuffer, int width, int h
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glActiveTexture(GL_TEXTURE0);
   stats_ = {};
+  stats_.framePixels = static_cast<double>(width) * height;
   mode_ = Mode::None;
   vertexCount_ = indexCount_ = 0;
   targets_.clear();
@@ -146,10 +173,13 @@ void Renderer::applyTarget() {
 
 // --- drawing
 
-void Renderer::startBatch(Mode mode, GLuint texture, ShaderProgram* program, BlendFunc blend) {
+void Renderer::startBatch(Mode mode, const Texture2D* texture, ShaderProgram* program, BlendFunc blend) {
   flush();
   mode_ = mode;
-  texture_ = texture;
+  texture_ = texture ? texture->getName() : 0;
+  texelsWide_ = texture ? texture->getContentSize().width : 0;
+  texelsHigh_ = texture ? texture->getContentSize().height : 0;
+  linearTexture_ = texture && texture->getParams().filter == TextureFilter::Linear;
   program_ = program;
   blend_ = blend;
 }
@@ -180,7 +210,7 @@ void Renderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, s
   GLuint name = texture ? texture->getName() : 0;
   if (mode_ != Mode::Triangles || name != texture_ || program != program_ || !(blend == blend_) ||
       vertexCount_ + vertexCount > kMaxVertices || indexCount_ + indexCount > kMaxIndices)
-    startBatch(Mode::Triangles, name, program, blend);
+    startBatch(Mode::Triangles, texture, program, blend);
   std::memcpy(static_cast<void*>(vertices_.data() + vertexCount_), vertices, vertexCount * sizeof(Vertex));
   auto base = static_cast<uint16_t>(vertexCount_);
   for (size_t i = 0; i < indexCount; ++i) indices_[indexCount_ + i] = static_cast<uint16_t>(indices[i] + base);
@@ -189,8 +219,106 @@ void Renderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, s
   stats_.triangles += static_cast<uint32_t>(indexCount / 3);
 }
 
+Renderer::PixelRect Renderer::drawableRect() const {
+  const Target& target = targets_.back();
+  if (scissors_.size() > target.scissorBase) return scissors_.back();
+  return {0, 0, target.width, target.height};
+}
+
+// The built-in programs multiply by the vertex colour: a quad of colour 0 adds nothing, which
+// leaves the target as it is unless the blend scales what is there.
+bool Renderer::batchSkipsClearQuads() const {
+  bool keepsTarget = blend_.dst == GL_ONE || blend_.dst == GL_ONE_MINUS_SRC_ALPHA || blend_.dst == GL_ONE_MINUS_SRC_COLOR;
+  return !program_ && !maskingStencil_ && keepsTarget;
+}
+
+void Renderer::cullQuads() {
+  const Target& target = targets_.back();
+  const PixelRect bounds = drawableRect();
+  const bool skipsClear = batchSkipsClearQuads();
+  const Color4B clear{0, 0, 0, 0};
+  size_t kept = 0;
+  for (size_t first = 0; first < vertexCount_; first += 4) {
+    const Vertex* v = &vertices_[first];
+    if (skipsClear && v[0].color == clear && v[1].color == clear && v[2].color == clear && v[3].color == clear) {
+      ++stats_.skippedQuads;
+      continue;
+    }
+    Extent extent;
+    Vec2 corners[4];
+    for (int i = 0; i < 4; ++i) {
+      corners[i] = v[i].position * target.scale + target.origin;
+      extent.add(corners[i]);
+    }
+    double pixels = coveredPixels(extent, bounds.x, bounds.y, bounds.width, bounds.height);
+    if (pixels == 0) {
+      ++stats_.skippedQuads;
+      continue;
+    }
+    // bl, br, tl, tr: the triangles (bl, br, tl) and (br, tr, tl).
+    double area = triangleArea(corners[0], corners[1], corners[2]) + triangleArea(corners[1], corners[3], corners[2]);
+    stats_.pixels += std::min(pixels, area);
+    if (kept != first) std::memmove(&vertices_[kept], v, 4 * sizeof(Vertex));
+    kept += 4;
+  }
+  vertexCount_ = kept;
+}
+
+void Renderer::cullTriangles() {
+  const Target& target = targets_.back();
+  const PixelRect bounds = drawableRect();
+  size_t kept = 0;
+  for (size_t first = 0; first + 2 < indexCount_; first += 3) {
+    Extent extent;
+    Vec2 corners[3];
+    for (int i = 0; i < 3; ++i) {
+      corners[i] = vertices_[indices_[first + i]].position * target.scale + target.origin;
+      extent.add(corners[i]);
+    }
+    double pixels = coveredPixels(extent, bounds.x, bounds.y, bounds.width, bounds.height);
+    if (pixels == 0) continue;
+    stats_.pixels += std::min(pixels, static_cast<double>(triangleArea(corners[0], corners[1], corners[2])));
+    if (kept != first) std::memmove(&indices_[kept], &indices_[first], 3 * sizeof(uint16_t));
+    kept += 3;
+  }
+  indexCount_ = kept;
+}
+
+// Then linear and nearest sampling read the same texels, and nearest is much cheaper in the
+// software rasteriser. Only unrotated, unscaled quads at whole pixels qualify (mirrored ones too).
+bool Renderer::quadsTexelExact() const {
+  if (!texture_ || vertexCount_ == 0) return false;
+  const Target& target = targets_.back();
+  for (size_t first = 0; first < vertexCount_; first += 4) {
+    const Vertex& bl = vertices_[first];
+    const Vertex& br = vertices_[first + 1];
+    const Vertex& tl = vertices_[first + 2];
+    const Vertex& tr = vertices_[first + 3];
+    Vec2 p0 = bl.position * target.scale + target.origin, p1 = tr.position * target.scale + target.origin;
+    bool upright = bl.position.y == br.position.y && tl.position.y == tr.position.y && bl.position.x == tl.position.x &&
+                   br.position.x == tr.position.x && bl.texCoord.v == br.texCoord.v && tl.texCoord.v == tr.texCoord.v &&
+                   bl.texCoord.u == tl.texCoord.u && br.texCoord.u == tr.texCoord.u;
+    if (!upright) return false;
+    float texelsAcross = (tr.texCoord.u - bl.texCoord.u) * texelsWide_;
+    float texelsDown = (bl.texCoord.v - tr.texCoord.v) * texelsHigh_;  // v runs down the image
+    if (std::fabs(std::fabs(texelsAcross) - std::fabs(p1.x - p0.x)) > 1.0f / 256 ||
+        std::fabs(std::fabs(texelsDown) - std::fabs(p1.y - p0.y)) > 1.0f / 256)
+      return false;
+    if (!nearlyWhole(p0.x) || !nearlyWhole(p0.y) || !nearlyWhole(bl.texCoord.u * texelsWide_) ||
+        !nearlyWhole(bl.texCoord.v * texelsHigh_))
+      return false;
+  }
+  return true;
+}
+
 void Renderer::flush() {
   if (vertexCount_ == 0) return;
+  if (mode_ == Mode::Quads) cullQuads();
+  else cullTriangles();
+  if (vertexCount_ == 0 || (mode_ == Mode::Triangles && indexCount_ == 0)) {
+    vertexCount_ = indexCount_ = 0;
+    return;
+  }
   ShaderProgram* program = program_;
   if (!program) {
     bool alphaTest = maskingStencil_ && texture_ && !stencils_.empty() && stencils_.back().alphaThreshold < 1;
@@ -204,6 +332,11 @@ void Renderer::flush() {
   program->use(mvp_, mvpSerial_);
   if (texture_) glstate::bindTexture2D(texture_);
   glstate::blendFunc(blend_);
+  const bool nearest = linearTexture_ && mode_ == Mode::Quads && quadsTexelExact();
+  if (nearest) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
 
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexCount_ * sizeof(Vertex)), vertices_.data());
@@ -226,6 +359,10 @@ void Renderer::flush() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount_ * sizeof(uint16_t)), indices_.data(),
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_SHORT, nullptr);
+  }
+  if (nearest) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   }
   ++stats_.drawCalls;
   vertexCount_ = indexCount_ = 0;

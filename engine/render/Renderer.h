@@ -40,6 +40,11 @@ struct RenderStats {
   uint32_t drawCalls = 0;
   uint32_t quads = 0;
   uint32_t triangles = 0;  // from drawTriangles only
+  uint32_t skippedQuads = 0;  // covered no pixel of their target or were clear: never reached GL
+  double pixels = 0;  // pixels the draws covered, in every target (an estimate, from their extents)
+  double framePixels = 0;  // of the frame target
+  // How many times over the frame's pixels were drawn.
+  double screens() const { return framePixels > 0 ? pixels / framePixels : 0; }
 };
 
 // Colour with opacity, premultiplied, as vertices carry it.
@@ -128,7 +133,7 @@ class Renderer {
     GLuint name = texture ? texture->getName() : 0;
     if (mode_ != Mode::Quads || name != texture_ || program != program_ || !(blend == blend_) ||
         vertexCount_ + count * 4 > kMaxVertices)
-      startBatch(Mode::Quads, name, program, blend);
+      startBatch(Mode::Quads, texture, program, blend);
     Vertex* slot = vertices_.data() + vertexCount_;
     vertexCount_ += count * 4;
     stats_.quads += static_cast<uint32_t>(count);
@@ -181,7 +186,15 @@ class Renderer {
 
   Renderer() = default;
   bool init();
-  void startBatch(Mode mode, GLuint texture, ShaderProgram* program, BlendFunc blend);
+  void startBatch(Mode mode, const Texture2D* texture, ShaderProgram* program, BlendFunc blend);
+  // Where draws can land in the current target: the scissor rectangle, else the whole target.
+  PixelRect drawableRect() const;
+  // Drop the batch's quads or triangles that cover no pixel and count the pixels of the rest.
+  void cullQuads();
+  bool batchSkipsClearQuads() const;
+  void cullTriangles();
+  // Every quad of the batch maps one texel onto one pixel, texel centres on pixel centres.
+  bool quadsTexelExact() const;
   void applyTarget();
   void applyScissor();
   void applyStencil();
@@ -196,6 +209,8 @@ class Renderer {
 
   Mode mode_ = Mode::None;
   GLuint texture_ = 0;
+  float texelsWide_ = 0, texelsHigh_ = 0;  // the batch texture's content size
+  bool linearTexture_ = false;
   ShaderProgram* program_ = nullptr;
   BlendFunc blend_;
 

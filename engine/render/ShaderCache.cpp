@@ -48,12 +48,27 @@ void main() {
 }
 )";
 
+// Two-colour tint on premultiplied texels: where the picture is light it takes the vertex colour,
+// where it is dark u_dark (premultiplied by the slot's alpha, like the vertex colour).
+constexpr const char* kTwoColorFragment = R"(
+precision lowp float;
+uniform sampler2D u_texture;
+uniform vec4 u_dark;
+varying vec4 v_color;
+varying mediump vec2 v_texCoord;
+void main() {
+  vec4 texel = texture2D(u_texture, v_texCoord);
+  gl_FragColor = vec4(texel.rgb * v_color.rgb + (texel.a - texel.rgb) * u_dark.rgb, texel.a * v_color.a);
+}
+)";
+
 }  // namespace
 
 bool ShaderCache::load() {
   programs_[kTextureColor] = ShaderProgram::create(kVertex, kTextureColorFragment, "TextureColor");
   programs_[kColor] = ShaderProgram::create(kVertex, kColorFragment, "Color");
   programs_[kTextureColorAlphaTest] = ShaderProgram::create(kVertex, kAlphaTestFragment, "TextureColorAlphaTest");
+  programs_[kTextureTwoColor] = ShaderProgram::create(kVertex, kTwoColorFragment, "TextureTwoColor");
   for (const auto& program : programs_)
     if (!program) return false;
   return true;

@@ -13,6 +13,7 @@ class ShaderCache {
     kTextureColor,           // texture × vertex colour: sprites, labels, particles
     kColor,                  // vertex colour only: layers, shapes
     kTextureColorAlphaTest,  // as kTextureColor, discarding alpha <= u_alphaThreshold (stencil masks)
+    kTextureTwoColor,        // texture tinted light by the vertex colour, dark by u_dark (skeleton slots)
     kKindCount
   };
 

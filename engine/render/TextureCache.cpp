@@ -17,12 +17,7 @@ TextureCache& TextureCache::instance() {
 }
 
 TextureCache::~TextureCache() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  decoder_.reset();  // no decode may finish after this
   for (Decoded& done : finished_)
     if (done.image) done.image->release();
 }
@@ -33,6 +28,7 @@ std::string TextureCache::resolve(const std::string& path) const {
 
 Texture2D* TextureCache::addImage(const std::string& path) {
   if (Texture2D* cached = textureForKey(path)) return cached;
+  DataFileScope reading(path);
   std::string fullPath = resolve(path);
   if (fullPath.empty()) {
     QZ_LOGE(kTag, "texture file not found: %s", path.c_str());
@@ -40,6 +36,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
   }
   Image* image = Image::decodeFile(fullPath);
   if (!image) return nullptr;
+  image->premultiplyAlpha();  // in place: the upload then needs no premultiplied copy
   Texture2D* texture = addImage(image, fullPath);
   image->release();
   return texture;
@@ -74,6 +71,7 @@ void TextureCache::removeTexture(const Texture2D* texture) {
 }
 
 void TextureCache::removeUnusedTextures() {
+  if (unusedSweeper_) unusedSweeper_();
   std::erase_if(textures_, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
 }
 
@@ -92,33 +90,20 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
   waiting->second.push_back(std::move(callback));
   scheduleUploads();
   if (!isNew) return;
-  std::lock_guard<std::mutex> lock(mutex_);
   if (fullPath.empty()) {
+    DataFileScope reading(path);
     QZ_LOGE(kTag, "texture file not found: %s", path.c_str());
+    std::lock_guard<std::mutex> lock(mutex_);
     finished_.push_back({key, nullptr});
     return;
   }
-  requests_.push_back(fullPath);
-  startWorker();
-  wake_.notify_one();
-}
-
-void TextureCache::startWorker() {
-  if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
-}
-
-void TextureCache::workerLoop() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  for (;;) {
-    wake_.wait(lock, [this] { return stopping_ || !requests_.empty(); });
-    if (stopping_) return;
-    std::string path = std::move(requests_.front());
-    requests_.pop_front();
-    lock.unlock();
-    Image* image = Image::decodeFile(path);
-    lock.lock();
-    finished_.push_back({std::move(path), image});
-  }
+  decoder_->post([this, fullPath] {
+    DataFileScope reading(fullPath);
+    Image* image = Image::decodeFile(fullPath);
+    if (image) image->premultiplyAlpha();
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_.push_back({fullPath, image});
+  });
 }
 
 void TextureCache::scheduleUploads() {

@@ -1,14 +1,13 @@
 #pragma once
-#include <condition_variable>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/WorkQueue.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -16,8 +15,8 @@ namespace engine {
 class Image;
 
 // The process-wide textures, keyed by resolved file path (or by the key an image was added
-// under). Loads are synchronous, or asynchronous: decoded on a worker thread, uploaded on the
-// main thread by a director timer, then handed to a callback there. A missing or broken file
+// under). Loads are synchronous, or asynchronous: decoded off the frame (a work queue), uploaded
+// on the main thread by a director timer, then handed to a callback there. A missing or broken file
 // gives a null texture and one log line.
 class TextureCache {
  public:
@@ -41,8 +40,11 @@ class TextureCache {
   Texture2D* textureForKey(const std::string& key) const;
   void removeTextureForKey(const std::string& key);
   void removeTexture(const Texture2D* texture);
-  // Drops the textures that nobody but the cache holds.
+  // Drops the textures that nobody but the cache holds, after the sweeper has run.
   void removeUnusedTextures();
+  // Runs first in every removeUnusedTextures, so that a cache above the engine that keeps
+  // textures alive (skeleton data and their atlas pages) can let go of what nothing else uses.
+  void setUnusedSweeper(std::function<void()> sweeper) { unusedSweeper_ = std::move(sweeper); }
   void removeAllTextures();
   size_t textureCount() const { return textures_.size(); }
 
@@ -59,20 +61,16 @@ class TextureCache {
   };
 
   std::string resolve(const std::string& path) const;
-  void startWorker();
-  void workerLoop();
   void scheduleUploads();
 
   std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+  std::function<void()> unusedSweeper_;
   // Main thread only: callbacks waiting for each key's decode.
   std::unordered_map<std::string, std::vector<Callback>> waiting_;
 
   std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::string> requests_;  // resolved paths for the worker
-  std::vector<Decoded> finished_;
-  bool stopping_ = false;
-  std::thread worker_;
+  std::vector<Decoded> finished_;  // decodes done, for the main thread
+  std::unique_ptr<WorkQueue> decoder_ = std::make_unique<WorkQueue>();
 };
 
 }  // namespace engine

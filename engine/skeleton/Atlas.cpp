@@ -1,9 +1,9 @@
 #include "engine/skeleton/Atlas.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/skeleton/TextFile.h"
 
 namespace engine {
@@ -26,7 +26,7 @@ bool parseNumbers(std::string_view value, float* out, int count) {
   for (int i = 0; i < count; ++i) {
     while (p < end && (*p == ' ' || *p == ',' || *p == '\t')) ++p;
     float number = 0;
-    auto [next, error] = std::from_chars(p, end, number);
+    auto [next, error] = readReal(p, end, number);
     if (error != std::errc() || !std::isfinite(number)) return false;
     out[i] = number;
     p = next;
@@ -114,6 +114,7 @@ bool parseRegionField(AtlasRegion& region, std::string_view key, std::string_vie
 }  // namespace
 
 RefPtr<Atlas> Atlas::loadFile(const std::string& path, const AtlasTextureHook& hook) {
+  DataFileScope reading(path);
   std::string text;
   if (!readTextFile(path, text, kTag)) return nullptr;
   size_t slash = path.find_last_of('/');

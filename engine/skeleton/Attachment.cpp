@@ -49,23 +49,44 @@ void RegionAttachment::computeWorldVertices(const Bone& bone, Vec2 out[4]) const
   for (int i = 0; i < 4; ++i) out[i] = bone.localToWorld(offsets_[i]);
 }
 
-void BoundingBoxAttachment::computeWorldVertices(const Bone& slotBone,
-                                                 const std::vector<Bone>& skeletonBones,
-                                                 Vec2* out) const {
+void AttachmentVertices::computeWorld(const Bone& slotBone, const std::vector<Bone>& skeletonBones,
+                                      const std::vector<float>& deform, Vec2* out) const {
+  const bool deformed = !deform.empty();
   if (!isWeighted()) {
-    for (int i = 0; i < vertexCount_; ++i)
-      out[i] = slotBone.localToWorld({vertices_[2 * i], vertices_[2 * i + 1]});
+    for (int i = 0; i < count; ++i) {
+      Vec2 local{numbers[2 * i], numbers[2 * i + 1]};
+      if (deformed) local += Vec2{deform[2 * i], deform[2 * i + 1]};
+      out[i] = slotBone.localToWorld(local);
+    }
     return;
   }
-  size_t b = 0, v = 0;
-  for (int i = 0; i < vertexCount_; ++i) {
+  size_t b = 0, v = 0, f = 0;
+  for (int i = 0; i < count; ++i) {
     Vec2 sum;
-    int count = bones_[b++];
-    for (int k = 0; k < count; ++k, v += 3) {
-      Vec2 p = skeletonBones[bones_[b++]].localToWorld({vertices_[v], vertices_[v + 1]});
-      sum += p * vertices_[v + 2];
+    int influences = bones[b++];
+    for (int k = 0; k < influences; ++k, v += 3, f += 2) {
+      Vec2 local{numbers[v], numbers[v + 1]};
+      if (deformed) local += Vec2{deform[f], deform[f + 1]};
+      sum += skeletonBones[bones[b++]].localToWorld(local) * numbers[v + 2];
     }
     out[i] = sum;
+  }
+}
+
+MeshAttachment::MeshAttachment(std::string name, std::string path, Color4F color, const AtlasRegion* region,
+                               std::shared_ptr<const MeshGeometry> geometry)
+    : Attachment(AttachmentType::Mesh, std::move(name)), path_(std::move(path)), color_(color),
+      region_(region), geometry_(std::move(geometry)) {
+  if (!region) return;
+  const std::vector<float>& picture = geometry_->regionUVs;
+  const float width = region->u2 - region->u, height = region->v2 - region->v;
+  uvs_.resize(picture.size() / 2);
+  for (size_t i = 0; i < uvs_.size(); ++i) {
+    const float s = picture[2 * i], t = picture[2 * i + 1];
+    // A region packed turned a quarter: the picture's top edge runs down the page rectangle's
+    // left side, its left edge along the bottom (as for region attachments).
+    uvs_[i] = region->rotate ? Vec2{region->u + t * width, region->v2 - s * height}
+                             : Vec2{region->u + s * width, region->v + t * height};
   }
 }
 

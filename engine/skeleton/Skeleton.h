@@ -6,6 +6,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/skeleton/Bone.h"
+#include "engine/skeleton/Constraints.h"
 #include "engine/skeleton/SkeletonData.h"
 
 namespace engine {
@@ -16,9 +17,13 @@ struct Slot {
   const SlotData* data;
   Bone* bone;
   Color4F color;
+  Color4F darkColor;  // used when the slot's data has a dark colour
   const Attachment* attachment = nullptr;
   // The name the attachment was set by (points into immutable data); empty when none.
   std::string_view attachmentName;
+  // Offsets a deform timeline gives the vertices of a mesh attachment (empty: none); cleared when
+  // the attachment changes.
+  std::vector<float> deform;
 };
 
 // What a drawable needs for one visible region attachment.
@@ -46,9 +51,11 @@ class Skeleton {
   const SkeletonData& getData() const { return *data_; }
 
   void setToSetupPose();
+  // Bones and constraints.
   void setBonesToSetupPose();
   // Colours, setup attachments (looked up in the current skin, then the default one) and draw order.
   void setSlotsToSetupPose();
+  // Poses bones and applies constraints in the export's order.
   void updateWorldTransform();
 
   std::vector<Bone>& getBones() { return bones_; }
@@ -58,6 +65,9 @@ class Skeleton {
   // Slot indices, first drawn first.
   std::vector<int>& getDrawOrder() { return drawOrder_; }
   const std::vector<int>& getDrawOrder() const { return drawOrder_; }
+  std::vector<IkConstraint>& getIkConstraints() { return ikConstraints_; }
+  std::vector<TransformConstraint>& getTransformConstraints() { return transformConstraints_; }
+  std::vector<PathConstraint>& getPathConstraints() { return pathConstraints_; }
   Bone* findBone(std::string_view name);
   Slot* findSlot(std::string_view name);
 
@@ -81,25 +91,41 @@ class Skeleton {
 
   Color4F& getColor() { return color_; }
   void setColor(Color4F color) { color_ = color; }
-  void setPosition(float x, float y) { x_ = x; y_ = y; }
-  Vec2 getPosition() const { return {x_, y_}; }
+  void setPosition(float x, float y) { placement_.x = x; placement_.y = y; }
+  Vec2 getPosition() const { return {placement_.x, placement_.y}; }
   // Negative scales mirror the skeleton.
-  void setScale(float scaleX, float scaleY) { scaleX_ = scaleX; scaleY_ = scaleY; }
+  void setScale(float scaleX, float scaleY) { placement_.scaleX = scaleX; placement_.scaleY = scaleY; }
 
   // Fills `out` (cleared first; its storage is reused) with the visible region attachments in
   // draw order. Needs current world transforms.
   void collectRegionQuads(std::vector<RegionQuad>& out) const;
-  // Axis-aligned box around the visible region attachments; empty at the origin when none.
+  // The world vertices of the slot's region (its 4 corners, as in RegionQuad) or mesh (every
+  // vertex, in the mesh's order) into `out` (cleared first); false, leaving it empty, for any
+  // other attachment or none. Needs current world transforms.
+  bool computeSlotVertices(const Slot& slot, std::vector<Vec2>& out) const;
+  // Axis-aligned box around the visible region and mesh attachments; empty at the origin when none.
   Rect getBounds() const;
 
  private:
+  // One step of posing: a bone from its local pose, or a constraint.
+  struct UpdateStep {
+    enum class Kind : uint8_t { Bone, Ik, Transform, Path } kind;
+    int index;
+  };
+  void buildUpdateOrder();
+
   RefPtr<SkeletonData> data_;
   std::vector<Bone> bones_;
+  std::vector<IkConstraint> ikConstraints_;
+  std::vector<TransformConstraint> transformConstraints_;
+  std::vector<PathConstraint> pathConstraints_;
+  std::vector<UpdateStep> updateOrder_;  // empty without constraints: bones in data order
+  std::vector<BonePose> applied_;        // for constraints, by bone index
   std::vector<Slot> slots_;
   std::vector<int> drawOrder_;
   const Skin* skin_ = nullptr;
   Color4F color_;
-  float x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1;
+  SkeletonPlacement placement_;
 };
 
 }  // namespace engine

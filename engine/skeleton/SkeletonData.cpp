@@ -17,6 +17,7 @@ int indexByName(const std::vector<T>& items, std::string_view name) {
 }  // namespace
 
 RefPtr<SkeletonData> SkeletonData::loadFile(const std::string& path, Atlas* atlas, float scale) {
+  DataFileScope reading(path);
   std::string json;
   if (!readTextFile(path, json, "SkeletonJson")) return nullptr;
   RefPtr<SkeletonData> data = loadJson(json, atlas, scale);

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 
@@ -24,11 +25,15 @@ const Value* member(const Value& object, const char* key) {
   return it == object.MemberEnd() ? nullptr : &it->value;
 }
 
+// A number as a float; beyond a float's range it is the largest one.
+float getNumber(const Value& value) {
+  double number = value.GetDouble();
+  return static_cast<float>(std::clamp(number, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+}
+
 float getFloat(const Value& object, const char* key, float fallback) {
   const Value* value = member(object, key);
-  if (!value || !value->IsNumber()) return fallback;
-  double number = value->GetDouble();
-  return static_cast<float>(std::clamp(number, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+  return value && value->IsNumber() ? getNumber(*value) : fallback;
 }
 
 int getInt(const Value& object, const char* key, int fallback) {
@@ -114,8 +119,8 @@ void readCurve(const Value& key, KeyCurves& curves) {
     curves.addBezier(cx1, getFloat(key, "c2", 0), getFloat(key, "c3", 1), getFloat(key, "c4", 1));
   } else if (curve->IsArray() && curve->Size() == 4 && (*curve)[0].IsNumber() &&
              (*curve)[1].IsNumber() && (*curve)[2].IsNumber() && (*curve)[3].IsNumber()) {
-    curves.addBezier((*curve)[0].GetFloat(), (*curve)[1].GetFloat(), (*curve)[2].GetFloat(),
-                     (*curve)[3].GetFloat());
+    curves.addBezier(getNumber((*curve)[0]), getNumber((*curve)[1]), getNumber((*curve)[2]),
+                     getNumber((*curve)[3]));
   } else {
     curves.addLinear();
   }
@@ -164,17 +169,132 @@ RefPtr<SkeletonData> SkeletonJson::read(std::string_view json, Atlas* atlas, flo
   data->atlas_ = atlas;
   if (const Value* skeleton = member(document, "skeleton"))
     data->version_ = getString(*skeleton, "spine", "");
+  // Later major versions changed the meaning of fields this reader knows.
+  if (std::atoi(data->version_.c_str()) > 3) {
+    QZ_LOGE(kTag, "skeleton of version %s: only 3.x exports are read", data->version_.c_str());
+    return nullptr;
+  }
   SkeletonJson reader(*data, atlas, scale);
   if (!reader.readBones(document) || !reader.readSlots(document)) return nullptr;
+  reader.readConstraints(document);
   reader.readSkins(document);
   reader.readEvents(document);
   if (!reader.readAnimations(document)) return nullptr;
-  for (const char* unsupported : {"ik", "transform", "path"}) {
-    const Value* constraints = member(document, unsupported);
-    if (constraints && constraints->IsArray() && !constraints->Empty())
-      reader.warnOnce(std::string(unsupported) + " constraints are not supported; ignored");
-  }
   return data;
+}
+
+// The constrained bones, all known; empty when one is not.
+std::vector<int> SkeletonJson::readBoneList(const Value& map, const char* what, const std::string& name) {
+  std::vector<int> bones;
+  const Value* list = member(map, "bones");
+  if (list && list->IsArray()) {
+    for (const Value& bone : list->GetArray()) {
+      const int index = bone.IsString() ? data_.findBoneIndex(bone.GetString()) : -1;
+      if (index < 0) {
+        warnOnce(std::string(what) + " constraint " + name + ": unknown bone; skipped");
+        return {};
+      }
+      bones.push_back(index);
+    }
+  }
+  return bones;
+}
+
+void SkeletonJson::readConstraints(const Value& root) {
+  auto list = [&](const char* key) -> const Value* {
+    const Value* constraints = member(root, key);
+    if (!constraints || !constraints->IsArray()) return nullptr;
+    for (const Value& map : constraints->GetArray())
+      if (getBool(map, "skin", false)) warnOnce("bones and constraints of one skin only are always active");
+    return constraints;
+  };
+  auto targetOf = [&](const Value& map, const char* what, const std::string& name) {
+    const int target = data_.findBoneIndex(getString(map, "target", ""));
+    if (target < 0) warnOnce(std::string(what) + " constraint " + name + ": unknown target; skipped");
+    return target;
+  };
+  if (const Value* ik = list("ik")) {
+    for (const Value& map : ik->GetArray()) {
+      IkConstraintData constraint;
+      constraint.name = getString(map, "name", "");
+      constraint.order = getInt(map, "order", 0);
+      constraint.bones = readBoneList(map, "ik", constraint.name);
+      constraint.target = targetOf(map, "ik", constraint.name);
+      const auto& bones = constraint.bones;
+      if (constraint.target < 0 || bones.empty()) continue;
+      if (bones.size() > 2 || (bones.size() == 2 && data_.bones_[bones[1]].parent != bones[0])) {
+        warnOnce("ik constraint " + constraint.name + ": not one bone or a parent and its child; skipped");
+        continue;
+      }
+      constraint.mix = getFloat(map, "mix", 1);
+      constraint.softness = getFloat(map, "softness", 0) * scale_;
+      constraint.bendDirection = getBool(map, "bendPositive", true) ? 1 : -1;
+      constraint.compress = getBool(map, "compress", false);
+      constraint.stretch = getBool(map, "stretch", false);
+      constraint.uniform = getBool(map, "uniform", false);
+      data_.ikConstraints_.push_back(std::move(constraint));
+    }
+  }
+  if (const Value* transform = list("transform")) {
+    for (const Value& map : transform->GetArray()) {
+      TransformConstraintData constraint;
+      constraint.name = getString(map, "name", "");
+      constraint.order = getInt(map, "order", 0);
+      constraint.bones = readBoneList(map, "transform", constraint.name);
+      constraint.target = targetOf(map, "transform", constraint.name);
+      if (constraint.target < 0 || constraint.bones.empty()) continue;
+      constraint.local = getBool(map, "local", false);
+      constraint.relative = getBool(map, "relative", false);
+      constraint.offsetRotation = getFloat(map, "rotation", 0);
+      constraint.offsetX = getFloat(map, "x", 0) * scale_;
+      constraint.offsetY = getFloat(map, "y", 0) * scale_;
+      constraint.offsetScaleX = getFloat(map, "scaleX", 0);
+      constraint.offsetScaleY = getFloat(map, "scaleY", 0);
+      constraint.offsetShearY = getFloat(map, "shearY", 0);
+      constraint.rotateMix = getFloat(map, "rotateMix", 1);
+      constraint.translateMix = getFloat(map, "translateMix", 1);
+      constraint.scaleMix = getFloat(map, "scaleMix", 1);
+      constraint.shearMix = getFloat(map, "shearMix", 1);
+      data_.transformConstraints_.push_back(std::move(constraint));
+    }
+  }
+  if (const Value* path = list("path")) {
+    using Mode = PathConstraintData;
+    for (const Value& map : path->GetArray()) {
+      PathConstraintData constraint;
+      constraint.name = getString(map, "name", "");
+      constraint.order = getInt(map, "order", 0);
+      constraint.bones = readBoneList(map, "path", constraint.name);
+      constraint.target = data_.findSlotIndex(getString(map, "target", ""));
+      if (constraint.target < 0) warnOnce("path constraint " + constraint.name + ": unknown target slot; skipped");
+      if (constraint.target < 0 || constraint.bones.empty()) continue;
+      const std::string_view position = getString(map, "positionMode", "percent");
+      const std::string_view spacing = getString(map, "spacingMode", "length");
+      const std::string_view rotate = getString(map, "rotateMode", "tangent");
+      constraint.positionMode = position == "fixed" ? Mode::PositionMode::Fixed : Mode::PositionMode::Percent;
+      constraint.spacingMode = spacing == "fixed"     ? Mode::SpacingMode::Fixed
+                               : spacing == "percent" ? Mode::SpacingMode::Percent
+                                                      : Mode::SpacingMode::Length;
+      constraint.rotateMode = rotate == "chain"        ? Mode::RotateMode::Chain
+                              : rotate == "chainScale" ? Mode::RotateMode::ChainScale
+                                                       : Mode::RotateMode::Tangent;
+      constraint.offsetRotation = getFloat(map, "rotation", 0);
+      constraint.position = getFloat(map, "position", 0) * positionScale(constraint);
+      constraint.spacing = getFloat(map, "spacing", 0) * spacingScale(constraint);
+      constraint.rotateMix = getFloat(map, "rotateMix", 1);
+      constraint.translateMix = getFloat(map, "translateMix", 1);
+      data_.pathConstraints_.push_back(std::move(constraint));
+    }
+  }
+}
+
+// Lengths are in skeleton units, which the loading scale multiplies; fractions are not.
+float SkeletonJson::positionScale(const PathConstraintData& path) const {
+  return path.positionMode == PathConstraintData::PositionMode::Fixed ? scale_ : 1;
+}
+
+float SkeletonJson::spacingScale(const PathConstraintData& path) const {
+  return path.spacingMode == PathConstraintData::SpacingMode::Percent ? 1 : scale_;
 }
 
 void SkeletonJson::warnOnce(const std::string& message) {
@@ -213,6 +333,7 @@ bool SkeletonJson::readBones(const Value& root) {
     bone.shearX = getFloat(map, "shearX", 0);
     bone.shearY = getFloat(map, "shearY", 0);
     bone.transformMode = parseTransformMode(map);
+    if (getBool(map, "skin", false)) warnOnce("bones and constraints of one skin only are always active");
     data_.bones_.push_back(std::move(bone));
   }
   return true;
@@ -240,6 +361,10 @@ bool SkeletonJson::readSlots(const Value& root) {
     slot.color = getColor(map, "color", Color4F{});
     slot.attachmentName = getString(map, "attachment", "");
     slot.blendMode = parseBlendMode(getString(map, "blend", nullptr));
+    if (const char* dark = getString(map, "dark", nullptr)) {
+      slot.darkColor = parseColor(dark, Color4F{0, 0, 0, 1});
+      slot.hasDarkColor = true;
+    }
     data_.slots_.push_back(std::move(slot));
   }
   return true;
@@ -262,6 +387,7 @@ void SkeletonJson::readSkins(const Value& root) {
       else readSkin(name, Value(rapidjson::kObjectType));
     }
   }
+  linkMeshes();
   for (const auto& skin : data_.skins_)
     if (skin->getName() == "default") data_.defaultSkin_ = skin.get();
 }
@@ -275,9 +401,10 @@ void SkeletonJson::readSkin(const std::string& name, const Value& slots) {
         warnOnce("skin " + name + ": unknown slot " + slot.name.GetString() + " skipped");
         continue;
       }
+      currentSlot_ = slotIndex;
       for (const auto& entry : slot.value.GetObject()) {
         std::string key = entry.name.GetString();
-        if (auto attachment = readAttachment(key, entry.value))
+        if (auto attachment = readAttachment(name, key, entry.value))
           skin->add(slotIndex, std::move(key), std::move(attachment));
       }
     }
@@ -285,20 +412,109 @@ void SkeletonJson::readSkin(const std::string& name, const Value& slots) {
   data_.skins_.push_back(std::move(skin));
 }
 
-std::unique_ptr<Attachment> SkeletonJson::readAttachment(const std::string& key, const Value& map) {
+// "vertices" of `count` points: x, y pairs, or per vertex a bone count, then bone, x, y and weight
+// for each of those bones.
+bool SkeletonJson::readVertices(const Value& map, int count, AttachmentVertices& out) {
+  const Value* list = member(map, "vertices");
+  if (!list || !list->IsArray() || count <= 0 || static_cast<size_t>(count) > list->Size()) return false;
+  std::vector<float> numbers;
+  numbers.reserve(list->Size());
+  for (const Value& number : list->GetArray()) {
+    if (!number.IsNumber()) return false;
+    numbers.push_back(getNumber(number));
+  }
+  out.count = count;
+  if (numbers.size() == 2 * static_cast<size_t>(count)) {
+    for (float& n : numbers) n *= scale_;
+    out.numbers = std::move(numbers);
+    return true;
+  }
+  size_t i = 0;
+  const float boneLimit = static_cast<float>(data_.bones_.size());
+  for (int v = 0; v < count; ++v) {
+    float boneCount = i < numbers.size() ? numbers[i++] : 0;
+    if (!(boneCount >= 1 && boneCount <= static_cast<float>(numbers.size() - i) / 4)) return false;
+    out.bones.push_back(static_cast<int>(boneCount));
+    for (int k = out.bones.back(); k > 0; --k, i += 4) {
+      if (!(numbers[i] >= 0 && numbers[i] < boneLimit)) return false;  // before the cast: it may be anything
+      out.bones.push_back(static_cast<int>(numbers[i]));
+      out.numbers.insert(out.numbers.end(), {numbers[i + 1] * scale_, numbers[i + 2] * scale_, numbers[i + 3]});
+    }
+  }
+  return i == numbers.size();
+}
+
+const AtlasRegion* SkeletonJson::findRegion(const std::string& name, const std::string& path) {
+  const AtlasRegion* region = atlas_->findRegion(path);
+  if (!region) QZ_LOGE(kTag, "attachment %s: region %s not in the atlas; skipped", name.c_str(), path.c_str());
+  return region;
+}
+
+std::unique_ptr<Attachment> SkeletonJson::readMesh(const std::string& skin, const std::string& key,
+                                                   const std::string& name, const Value& map, bool linked) {
+  std::string path = getString(map, "path", name.c_str());
+  const AtlasRegion* region = nullptr;
+  if (atlas_ && !(region = findRegion(name, path))) return nullptr;
+  const Color4F color = getColor(map, "color", Color4F{});
+  if (linked) {
+    const char* parent = getString(map, "parent", nullptr);
+    if (!parent) {
+      warnOnce("linked mesh " + name + " names no parent; skipped");
+      return nullptr;
+    }
+    // Its parent may come later in the file: it is linked once every skin is read.
+    // The skin being read is added to the list once read.
+    linkedMeshes_.push_back({getString(map, "skin", skin.c_str()), parent, data_.skins_.size(), currentSlot_, key,
+                             name, std::move(path), color, region, getBool(map, "deform", true)});
+    return nullptr;
+  }
+  auto geometry = std::make_shared<MeshGeometry>();
+  const Value* uvs = member(map, "uvs");
+  const Value* triangles = member(map, "triangles");
+  bool valid = uvs && uvs->IsArray() && uvs->Size() % 2 == 0 && triangles && triangles->IsArray() &&
+               triangles->Size() % 3 == 0 && readVertices(map, static_cast<int>(uvs->Size() / 2), geometry->vertices);
+  for (rapidjson::SizeType i = 0; valid && i < uvs->Size(); ++i) {
+    valid = (*uvs)[i].IsNumber();
+    if (valid) geometry->regionUVs.push_back(getNumber((*uvs)[i]));
+  }
+  for (rapidjson::SizeType i = 0; valid && i < triangles->Size(); ++i) {
+    const Value& index = (*triangles)[i];
+    valid = index.IsInt() && index.GetInt() >= 0 && index.GetInt() < geometry->vertices.count;
+    if (valid) geometry->triangles.push_back(static_cast<uint16_t>(index.GetInt()));
+  }
+  if (!valid || geometry->vertices.count > 65536) {
+    warnOnce("mesh " + name + " has bad vertices, uvs or triangles; skipped");
+    return nullptr;
+  }
+  return std::make_unique<MeshAttachment>(name, std::move(path), color, region, std::move(geometry));
+}
+
+void SkeletonJson::linkMeshes() {
+  for (LinkedMesh& link : linkedMeshes_) {
+    const Skin* skin = data_.findSkin(link.parentSkin);
+    const Attachment* parent = skin ? skin->find(link.slot, link.parent) : nullptr;
+    if (!parent || parent->getType() != AttachmentType::Mesh) {
+      warnOnce("linked mesh " + link.name + ": no mesh " + link.parent + " to link to; skipped");
+      continue;
+    }
+    const auto& source = static_cast<const MeshAttachment&>(*parent);
+    auto mesh = std::make_unique<MeshAttachment>(link.name, std::move(link.path), link.color, link.region,
+                                                 source.shareGeometry());
+    if (link.deform) mesh->setDeformSource(source.getDeformSource());
+    data_.skins_[link.skin]->add(link.slot, std::move(link.key), std::move(mesh));
+  }
+  linkedMeshes_.clear();
+}
+
+std::unique_ptr<Attachment> SkeletonJson::readAttachment(const std::string& skin, const std::string& key,
+                                                         const Value& map) {
   if (!map.IsObject()) return nullptr;
   std::string name = getString(map, "name", key.c_str());
   std::string_view type = getString(map, "type", "region");
   if (type == "region") {
     std::string path = getString(map, "path", name.c_str());
     const AtlasRegion* region = nullptr;
-    if (atlas_) {
-      region = atlas_->findRegion(path);
-      if (!region) {
-        QZ_LOGE(kTag, "attachment %s: region %s not in the atlas; skipped", name.c_str(), path.c_str());
-        return nullptr;
-      }
-    }
+    if (atlas_ && !(region = findRegion(name, path))) return nullptr;
     RegionAttachment::Placement placement;
     placement.x = getFloat(map, "x", 0) * scale_;
     placement.y = getFloat(map, "y", 0) * scale_;
@@ -311,48 +527,45 @@ std::unique_ptr<Attachment> SkeletonJson::readAttachment(const std::string& key,
                                               getColor(map, "color", Color4F{}), region);
   }
   if (type == "boundingbox") {
-    const Value* list = member(map, "vertices");
-    int count = getInt(map, "vertexCount", 0);
-    if (!list || !list->IsArray() || count <= 0 || static_cast<size_t>(count) > list->Size()) {
+    AttachmentVertices vertices;
+    if (!readVertices(map, getInt(map, "vertexCount", 0), vertices)) {
       warnOnce("bounding box " + name + " has bad vertices; skipped");
       return nullptr;
     }
-    std::vector<float> numbers;
-    for (const Value& number : list->GetArray()) {
-      if (!number.IsNumber()) {
-        warnOnce("bounding box " + name + " has bad vertices; skipped");
-        return nullptr;
-      }
-      numbers.push_back(number.GetFloat());
+    return std::make_unique<BoundingBoxAttachment>(std::move(name), std::move(vertices));
+  }
+  if (type == "mesh" || type == "linkedmesh") return readMesh(skin, key, name, map, type == "linkedmesh");
+  if (type == "path") {
+    AttachmentVertices vertices;
+    std::vector<float> lengths;
+    const Value* list = member(map, "lengths");
+    bool valid = readVertices(map, getInt(map, "vertexCount", 0), vertices) && vertices.count % 3 == 0 &&
+                 list && list->IsArray();
+    for (rapidjson::SizeType i = 0; valid && i < list->Size(); ++i) {
+      valid = (*list)[i].IsNumber();
+      if (valid) lengths.push_back(getNumber((*list)[i]) * scale_);
     }
-    if (numbers.size() == 2 * static_cast<size_t>(count)) {
-      for (float& n : numbers) n *= scale_;
-      return std::make_unique<BoundingBoxAttachment>(std::move(name), count, std::move(numbers),
-                                                     std::vector<int>());
-    }
-    // Weighted: per vertex a bone count, then (bone, x, y, weight) for each bone.
-    std::vector<float> weighted;
-    std::vector<int> bones;
-    size_t i = 0;
-    const float boneLimit = static_cast<float>(data_.bones_.size());
-    bool valid = true;
-    for (int v = 0; v < count && valid; ++v) {
-      float boneCount = i < numbers.size() ? numbers[i++] : 0;
-      valid = boneCount >= 1 && boneCount <= static_cast<float>(numbers.size() - i) / 4;
-      if (!valid) break;
-      bones.push_back(static_cast<int>(boneCount));
-      for (int k = bones.back(); k > 0 && valid; --k, i += 4) {
-        valid = numbers[i] >= 0 && numbers[i] < boneLimit;
-        if (!valid) break;  // before the cast: the number may be anything
-        bones.push_back(static_cast<int>(numbers[i]));
-        weighted.insert(weighted.end(), {numbers[i + 1] * scale_, numbers[i + 2] * scale_, numbers[i + 3]});
-      }
-    }
-    if (!valid || i != numbers.size()) {
-      warnOnce("bounding box " + name + " has bad vertices; skipped");
+    if (!valid) {
+      warnOnce("path " + name + " has bad vertices or lengths; skipped");
       return nullptr;
     }
-    return std::make_unique<BoundingBoxAttachment>(std::move(name), count, std::move(weighted), std::move(bones));
+    return std::make_unique<PathAttachment>(std::move(name), std::move(vertices), std::move(lengths),
+                                            getBool(map, "closed", false), getBool(map, "constantSpeed", true));
+  }
+  if (type == "clipping") {
+    AttachmentVertices vertices;
+    if (!readVertices(map, getInt(map, "vertexCount", 0), vertices)) {
+      warnOnce("clipping " + name + " has bad vertices; skipped");
+      return nullptr;
+    }
+    const char* end = getString(map, "end", nullptr);
+    return std::make_unique<ClippingAttachment>(std::move(name), std::move(vertices),
+                                                end ? data_.findSlotIndex(end) : -1);
+  }
+  if (type == "point") {
+    return std::make_unique<PointAttachment>(
+        std::move(name), Vec2{getFloat(map, "x", 0) * scale_, getFloat(map, "y", 0) * scale_},
+        getFloat(map, "rotation", 0));
   }
   warnOnce("attachments of type " + std::string(type) + " are not supported; skipped");
   return nullptr;
@@ -405,6 +618,14 @@ std::unique_ptr<Animation> SkeletonJson::readAnimation(const std::string& name, 
       if (auto timeline = readDrawOrder(part.value)) timelines.push_back(std::move(timeline));
     } else if (kind == "events") {
       readEventKeys(part.value, events);
+    } else if (kind == "ik") {
+      readIkTimelines(part.value, timelines);
+    } else if (kind == "transform") {
+      readTransformTimelines(part.value, timelines);
+    } else if (kind == "deform" || kind == "ffd") {  // older exports say "ffd"
+      readDeformTimelines(part.value, timelines);
+    } else if (kind == "paths") {
+      readPathTimelines(part.value, timelines);
     } else {
       warnOnce(std::string(kind) + " timelines are not supported; ignored");
     }
@@ -470,18 +691,130 @@ void SkeletonJson::readSlotTimelines(const Value& slots, std::vector<std::unique
         for (const Value& key : keys.GetArray())
           attachment->addKey(keyTime(key, previous), getString(key, "name", ""));
         out.push_back(std::move(attachment));
-      } else if (kind == "color" || kind == "twoColor") {
-        // Two-colour keys tint with "light"; the dark colour is not supported.
-        const char* field = kind == "color" ? "color" : "light";
+      } else if (kind == "color") {
         auto color = std::make_unique<ColorTimeline>(index);
         for (const Value& key : keys.GetArray()) {
-          Color4F c = getColor(key, field, Color4F{});
+          Color4F c = getColor(key, "color", Color4F{});
           color->addKey(keyTime(key, previous), {c.r, c.g, c.b, c.a});
+          readCurve(key, color->curves());
+        }
+        out.push_back(std::move(color));
+      } else if (kind == "twoColor") {
+        auto color = std::make_unique<TwoColorTimeline>(index);
+        for (const Value& key : keys.GetArray()) {
+          Color4F light = getColor(key, "light", Color4F{}), dark = getColor(key, "dark", Color4F{0, 0, 0, 1});
+          color->addKey(keyTime(key, previous), {light.r, light.g, light.b, light.a, dark.r, dark.g, dark.b});
           readCurve(key, color->curves());
         }
         out.push_back(std::move(color));
       } else {
         warnOnce("slot timelines of kind " + std::string(kind) + " are not supported; ignored");
+      }
+    }
+  }
+}
+
+// Constraint timelines by constraint name.
+template <typename Constraints, typename Read>
+void SkeletonJson::forEachConstraintTimeline(const Value& map, const Constraints& constraints, const char* what,
+                                             Read&& read) {
+  if (!map.IsObject()) return;
+  for (const auto& entry : map.GetObject()) {
+    const std::string_view name = entry.name.GetString();
+    auto found = std::find_if(constraints.begin(), constraints.end(), [&](const auto& c) { return c.name == name; });
+    if (found == constraints.end() || !(entry.value.IsArray() || entry.value.IsObject())) {
+      warnOnce("animation " + animation_ + ": unknown " + what + " constraint " + std::string(name) + " skipped");
+      continue;
+    }
+    if (entry.value.IsArray() ? !entry.value.Empty() : !entry.value.ObjectEmpty())
+      read(static_cast<int>(found - constraints.begin()), entry.value);
+  }
+}
+
+void SkeletonJson::readIkTimelines(const Value& map, std::vector<std::unique_ptr<Timeline>>& out) {
+  forEachConstraintTimeline(map, data_.ikConstraints_, "ik", [&](int index, const Value& keys) {
+    auto timeline = std::make_unique<IkConstraintTimeline>(index);
+    float previous = 0;
+    for (const Value& key : keys.GetArray()) {
+      timeline->addKey(keyTime(key, previous), getFloat(key, "mix", 1), getFloat(key, "softness", 0) * scale_,
+                       getBool(key, "bendPositive", true) ? 1 : -1,
+                       getBool(key, "compress", false), getBool(key, "stretch", false));
+      readCurve(key, timeline->curves());
+    }
+    out.push_back(std::move(timeline));
+  });
+}
+
+void SkeletonJson::readTransformTimelines(const Value& map, std::vector<std::unique_ptr<Timeline>>& out) {
+  forEachConstraintTimeline(map, data_.transformConstraints_, "transform", [&](int index, const Value& keys) {
+    out.push_back(readCurveKeys(std::make_unique<TransformConstraintTimeline>(index), keys,
+                                {"rotateMix", "translateMix", "scaleMix", "shearMix"}, {1, 1, 1, 1}, 1));
+  });
+}
+
+void SkeletonJson::readPathTimelines(const Value& map, std::vector<std::unique_ptr<Timeline>>& out) {
+  forEachConstraintTimeline(map, data_.pathConstraints_, "path", [&](int index, const Value& kinds) {
+    const PathConstraintData& path = data_.pathConstraints_[index];
+    for (const auto& entry : kinds.GetObject()) {
+      const std::string_view kind = entry.name.GetString();
+      const Value& keys = entry.value;
+      if (!keys.IsArray() || keys.Empty()) continue;
+      if (kind == "position") {
+        out.push_back(readCurveKeys(std::make_unique<PathPositionTimeline>(index), keys, {"position"}, {0},
+                                    positionScale(path)));
+      } else if (kind == "spacing") {
+        out.push_back(readCurveKeys(std::make_unique<PathSpacingTimeline>(index), keys, {"spacing"}, {0},
+                                    spacingScale(path)));
+      } else if (kind == "mix") {
+        out.push_back(readCurveKeys(std::make_unique<PathMixTimeline>(index), keys, {"rotateMix", "translateMix"},
+                                    {1, 1}, 1));
+      } else {
+        warnOnce("path timelines of kind " + std::string(kind) + " are not supported; ignored");
+      }
+    }
+  });
+}
+
+// skin → slot → mesh → keys of "offset" (into the mesh's deform numbers) and "vertices" (offsets
+// from the setup vertices from there on; none: no offset).
+void SkeletonJson::readDeformTimelines(const Value& skins, std::vector<std::unique_ptr<Timeline>>& out) {
+  if (!skins.IsObject()) return;
+  for (const auto& skinEntry : skins.GetObject()) {
+    const Skin* skin = data_.findSkin(skinEntry.name.GetString());
+    if (!skin || !skinEntry.value.IsObject()) {
+      warnOnce("animation " + animation_ + ": deform of unknown skin " + skinEntry.name.GetString() + " skipped");
+      continue;
+    }
+    for (const auto& slotEntry : skinEntry.value.GetObject()) {
+      const int slot = data_.findSlotIndex(slotEntry.name.GetString());
+      if (slot < 0 || !slotEntry.value.IsObject()) continue;
+      for (const auto& meshEntry : slotEntry.value.GetObject()) {
+        const Attachment* attachment = skin->find(slot, meshEntry.name.GetString());
+        const Value& keys = meshEntry.value;
+        if (!attachment || attachment->getType() != AttachmentType::Mesh || !keys.IsArray() || keys.Empty()) {
+          warnOnce("animation " + animation_ + ": deform of unknown mesh " + meshEntry.name.GetString() + " skipped");
+          continue;
+        }
+        const auto* mesh = static_cast<const MeshAttachment*>(attachment);
+        const size_t size = mesh->getGeometry().vertices.deformSize();
+        auto timeline = std::make_unique<DeformTimeline>(slot, mesh, size);
+        std::vector<float> offsets(size);
+        float previous = 0;
+        for (const Value& key : keys.GetArray()) {
+          std::fill(offsets.begin(), offsets.end(), 0.0f);
+          const Value* vertices = member(key, "vertices");
+          const long start = getInt(key, "offset", 0);
+          if (vertices && vertices->IsArray()) {
+            for (rapidjson::SizeType i = 0; i < vertices->Size(); ++i) {
+              const long at = start + static_cast<long>(i);
+              if (at >= 0 && static_cast<size_t>(at) < size && (*vertices)[i].IsNumber())
+                offsets[at] = getNumber((*vertices)[i]) * scale_;
+            }
+          }
+          timeline->addKey(keyTime(key, previous), offsets);
+          readCurve(key, timeline->curves());
+        }
+        out.push_back(std::move(timeline));
       }
     }
   }

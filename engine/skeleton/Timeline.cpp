@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/skeleton/Attachment.h"
 #include "engine/skeleton/Skeleton.h"
 
 namespace engine {
@@ -66,6 +67,7 @@ bool CurveTimeline<Width>::sample(float time, float (&out)[Width]) const {
 template class CurveTimeline<1>;
 template class CurveTimeline<2>;
 template class CurveTimeline<4>;
+template class CurveTimeline<7>;
 
 void RotateTimeline::addKey(float time, float angle) {
   if (const float* last = lastKey()) angle = *last + wrapAngle(angle - *last);
@@ -120,6 +122,113 @@ void ColorTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase b
   const Color4F& from = base == MixBase::Setup ? setupColor : slot.color;
   slot.color = {blend(from.r, keyed[0], alpha), blend(from.g, keyed[1], alpha),
                 blend(from.b, keyed[2], alpha), blend(from.a, keyed[3], alpha)};
+}
+
+void TwoColorTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase base) const {
+  Slot& slot = skeleton.getSlots()[getTarget()];
+  const Color4F& light = slot.data->color;
+  const Color4F& dark = slot.data->darkColor;
+  float keyed[7] = {light.r, light.g, light.b, light.a, dark.r, dark.g, dark.b};
+  sample(time, keyed);
+  const bool fromSetup = base == MixBase::Setup;
+  const Color4F& fromLight = fromSetup ? light : slot.color;
+  const Color4F& fromDark = fromSetup ? dark : slot.darkColor;
+  slot.color = {blend(fromLight.r, keyed[0], alpha), blend(fromLight.g, keyed[1], alpha),
+                blend(fromLight.b, keyed[2], alpha), blend(fromLight.a, keyed[3], alpha)};
+  slot.darkColor = {blend(fromDark.r, keyed[4], alpha), blend(fromDark.g, keyed[5], alpha),
+                    blend(fromDark.b, keyed[6], alpha), 1};
+}
+
+void DeformTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase base) const {
+  Slot& slot = skeleton.getSlots()[getTarget()];
+  const Attachment* shown = slot.attachment;
+  if (!shown || shown->getType() != AttachmentType::Mesh ||
+      static_cast<const MeshAttachment*>(shown)->getDeformSource() != mesh_)
+    return;
+  std::vector<float>& deform = slot.deform;
+  int key = keyAt(time);
+  if (key < 0) {
+    if (base == MixBase::Setup) deform.clear();
+    return;
+  }
+  const float* now = &values_[static_cast<size_t>(key) * size_];
+  const bool last = static_cast<size_t>(key) + 1 == times_.size();
+  const float* next = last ? now : now + size_;
+  const float eased = last ? 0 : curves_.ease(key, (time - times_[key]) / (times_[key + 1] - times_[key]));
+  // Offsets the slot holds for another mesh, or none, blend from the setup shape.
+  const bool fromSetup = base == MixBase::Setup || deform.size() != size_;
+  deform.resize(size_);
+  for (size_t i = 0; i < size_; ++i) {
+    const float keyed = now[i] + (next[i] - now[i]) * eased, from = fromSetup ? 0 : deform[i];
+    deform[i] = blend(from, keyed, alpha);
+  }
+}
+
+void IkConstraintTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase base) const {
+  IkConstraint& ik = skeleton.getIkConstraints()[getTarget()];
+  const IkConstraintData& setup = *ik.data;
+  float keyed[2];
+  const int key = keyAt(time);
+  if (!sample(time, keyed)) {
+    if (base == MixBase::Setup) ik.setToSetupPose();
+    return;
+  }
+  const bool fromSetup = base == MixBase::Setup;
+  ik.mix = blend(fromSetup ? setup.mix : ik.mix, keyed[0], alpha);
+  ik.softness = blend(fromSetup ? setup.softness : ik.softness, keyed[1], alpha);
+  if (alpha > 0) {
+    ik.bendDirection = switches_[key].bendDirection;
+    ik.compress = switches_[key].compress;
+    ik.stretch = switches_[key].stretch;
+  }
+}
+
+void TransformConstraintTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase base) const {
+  TransformConstraint& constraint = skeleton.getTransformConstraints()[getTarget()];
+  const TransformConstraintData& setup = *constraint.data;
+  float keyed[4];
+  if (!sample(time, keyed)) {
+    if (base == MixBase::Setup) constraint.setToSetupPose();
+    return;
+  }
+  const bool fromSetup = base == MixBase::Setup;
+  constraint.rotateMix = blend(fromSetup ? setup.rotateMix : constraint.rotateMix, keyed[0], alpha);
+  constraint.translateMix = blend(fromSetup ? setup.translateMix : constraint.translateMix, keyed[1], alpha);
+  constraint.scaleMix = blend(fromSetup ? setup.scaleMix : constraint.scaleMix, keyed[2], alpha);
+  constraint.shearMix = blend(fromSetup ? setup.shearMix : constraint.shearMix, keyed[3], alpha);
+}
+
+void PathPositionTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase base) const {
+  PathConstraint& path = skeleton.getPathConstraints()[getTarget()];
+  float keyed[1];
+  const bool keyedNow = sample(time, keyed);
+  if (!keyedNow) keyed[0] = path.data->position;
+  if (keyedNow || base == MixBase::Setup)
+    path.position = blend(base == MixBase::Setup ? path.data->position : path.position, keyed[0], keyedNow ? alpha : 1);
+}
+
+void PathSpacingTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase base) const {
+  PathConstraint& path = skeleton.getPathConstraints()[getTarget()];
+  float keyed[1];
+  const bool keyedNow = sample(time, keyed);
+  if (!keyedNow) keyed[0] = path.data->spacing;
+  if (keyedNow || base == MixBase::Setup)
+    path.spacing = blend(base == MixBase::Setup ? path.data->spacing : path.spacing, keyed[0], keyedNow ? alpha : 1);
+}
+
+void PathMixTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase base) const {
+  PathConstraint& path = skeleton.getPathConstraints()[getTarget()];
+  float keyed[2];
+  const bool keyedNow = sample(time, keyed);
+  if (!keyedNow) {
+    keyed[0] = path.data->rotateMix;
+    keyed[1] = path.data->translateMix;
+  }
+  if (!keyedNow && base != MixBase::Setup) return;
+  const bool fromSetup = base == MixBase::Setup;
+  const float weight = keyedNow ? alpha : 1;
+  path.rotateMix = blend(fromSetup ? path.data->rotateMix : path.rotateMix, keyed[0], weight);
+  path.translateMix = blend(fromSetup ? path.data->translateMix : path.translateMix, keyed[1], weight);
 }
 
 void AttachmentTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase base) const {

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class MeshAttachment;
 class Skeleton;
 
 // What a timeline's value is blended from: the setup pose, or whatever the property holds now
@@ -32,7 +33,8 @@ class KeyCurves {
 
 class Timeline {
  public:
-  enum class Kind : uint8_t { Rotate, Translate, Scale, Shear, Color, Attachment, DrawOrder };
+  enum class Kind : uint8_t { Rotate, Translate, Scale, Shear, Color, Attachment, DrawOrder, Deform, Ik,
+                              Transform, PathPosition, PathSpacing, PathMix };
 
   virtual ~Timeline() = default;
   // Poses the target as the timeline has it at `time`. Continuous values move from the base
@@ -41,7 +43,7 @@ class Timeline {
   virtual void apply(Skeleton& skeleton, float time, float alpha, MixBase base) const = 0;
 
   Kind getKind() const { return kind_; }
-  int getTarget() const { return target_; }  // bone or slot index; 0 for draw order
+  int getTarget() const { return target_; }  // bone, slot or constraint index; 0 for draw order
   // Identifies the property posed, so that mixing can tell which animations key the same thing.
   uint32_t getPropertyId() const { return static_cast<uint32_t>(kind_) << 24 | static_cast<uint32_t>(target_); }
   bool isDiscrete() const { return kind_ == Kind::Attachment || kind_ == Kind::DrawOrder; }
@@ -113,6 +115,78 @@ class ShearTimeline : public CurveTimeline<2> {
 class ColorTimeline : public CurveTimeline<4> {
  public:
   explicit ColorTimeline(int slot) : CurveTimeline(Kind::Color, slot) {}
+  void apply(Skeleton& skeleton, float time, float alpha, MixBase base) const override;
+};
+
+// Offsets of a mesh's vertices (all of them per key), for the slot while it shows that mesh or
+// a mesh linked to it.
+class DeformTimeline : public Timeline {
+ public:
+  DeformTimeline(int slot, const MeshAttachment* mesh, size_t size)
+      : Timeline(Kind::Deform, slot), mesh_(mesh), size_(size) {}
+  KeyCurves& curves() { return curves_; }
+  // `offsets` holds the mesh's deformSize() numbers.
+  void addKey(float time, const std::vector<float>& offsets) {
+    times_.push_back(time);
+    values_.insert(values_.end(), offsets.begin(), offsets.begin() + static_cast<long>(size_));
+  }
+  void apply(Skeleton& skeleton, float time, float alpha, MixBase base) const override;
+
+ private:
+  const MeshAttachment* mesh_;
+  size_t size_;
+  KeyCurves curves_;
+  std::vector<float> values_;  // size_ per key
+};
+
+// Mix and softness of an IK constraint, with its bend direction, compress and stretch switches.
+class IkConstraintTimeline : public CurveTimeline<2> {
+ public:
+  explicit IkConstraintTimeline(int constraint) : CurveTimeline(Kind::Ik, constraint) {}
+  void addKey(float time, float mix, float softness, int bendDirection, bool compress, bool stretch) {
+    CurveTimeline::addKey(time, {mix, softness});
+    switches_.push_back({bendDirection, compress, stretch});
+  }
+  void apply(Skeleton& skeleton, float time, float alpha, MixBase base) const override;
+
+ private:
+  struct Switches {
+    int bendDirection;
+    bool compress, stretch;
+  };
+  std::vector<Switches> switches_;
+};
+
+// Rotate, translate, scale and shear mixes of a transform constraint.
+class TransformConstraintTimeline : public CurveTimeline<4> {
+ public:
+  explicit TransformConstraintTimeline(int constraint) : CurveTimeline(Kind::Transform, constraint) {}
+  void apply(Skeleton& skeleton, float time, float alpha, MixBase base) const override;
+};
+
+// A path constraint's position, spacing, and rotate and translate mixes.
+class PathPositionTimeline : public CurveTimeline<1> {
+ public:
+  explicit PathPositionTimeline(int constraint) : CurveTimeline(Kind::PathPosition, constraint) {}
+  void apply(Skeleton& skeleton, float time, float alpha, MixBase base) const override;
+};
+
+class PathSpacingTimeline : public CurveTimeline<1> {
+ public:
+  explicit PathSpacingTimeline(int constraint) : CurveTimeline(Kind::PathSpacing, constraint) {}
+  void apply(Skeleton& skeleton, float time, float alpha, MixBase base) const override;
+};
+
+class PathMixTimeline : public CurveTimeline<2> {
+ public:
+  explicit PathMixTimeline(int constraint) : CurveTimeline(Kind::PathMix, constraint) {}
+  void apply(Skeleton& skeleton, float time, float alpha, MixBase base) const override;
+};
+
+// Light colour (as a colour timeline's) and dark colour of a slot with two-colour tint.
+class TwoColorTimeline : public CurveTimeline<7> {
+ public:
+  explicit TwoColorTimeline(int slot) : CurveTimeline(Kind::Color, slot) {}
   void apply(Skeleton& skeleton, float time, float alpha, MixBase base) const override;
 };
 

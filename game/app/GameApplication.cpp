@@ -4,11 +4,13 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/nodes/Sprite.h"
 #include "game/app/Common.h"
 #include "game/app/SceneBuildLog.h"
 #include "game/app/TitleRoute.h"
 #include "game/framework/QXButton.h"
 #include "game/framework/QXUtils.h"
+#include "game/menukit/ZQParentsGate.h"
 
 float TO_SCALE_WIDTH = 1.0f;
 float TO_SCALE_HEIGHT = 1.0f;
@@ -57,6 +59,7 @@ bool GameApplication::applicationDidFinishLaunching() {
   timer_->sessionStart();
   Common::loadEffect();
   QXButton::setClickEffectDefault(1);
+  QXUtils::setParentsGate(ZQParentsGate::ask);
   return true;
 }
 
@@ -101,6 +104,15 @@ Splash* Splash::create() { return engine::createAutoreleased<Splash>(); }
 bool Splash::init() {
   if (!Layer::init()) return false;
   createdAt_ = QXUtils::millisecond();
+  // The picture fills the height and is centred: wider screens see more meadow at the sides.
+  if (engine::Sprite* picture = engine::Sprite::create(kPicture)) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Size visible = director->getVisibleSize();
+    engine::Vec2 origin = director->getVisibleOrigin();
+    picture->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    picture->setScale(visible.height / picture->getContentSize().height);
+    addChild(picture);
+  }
   return true;
 }
 

@@ -52,8 +52,8 @@ class GameApplication : public engine::Application {
   int64_t backgroundTime_ = 0;
 };
 
-// The first scene: shows nothing and hands over to the title scene no earlier than 3 s after it
-// was created.
+// The first scene: the six puppies on a meadow, handing over to the title scene no earlier than
+// 3 s after it was created.
 class Splash : public engine::Layer {
  public:
   static engine::Scene* scene();
@@ -63,6 +63,7 @@ class Splash : public engine::Layer {
   void onGotoNextSceneTimer(float dt);
 
   static constexpr int64_t kMinimumMillis = 3000;
+  static constexpr const char* kPicture = "game/background/splash.png";
 
  private:
   int64_t createdAt_ = 0;

@@ -34,18 +34,20 @@ std::string GameManager::modelName(int number) {
   return kModelNames[number - 1];
 }
 
-void GameManager::cureThisDogDone(const std::string& name) {
-  engine::Settings::instance().setBool(name, true);
-  engine::Settings::instance().flush();
+void GameManager::recordProgress(const std::string& key) {
+  engine::Settings& settings = engine::Settings::instance();
+  if (settings.getBool(key, false)) return;
+  settings.setBool(key, true);
+  settings.flush();
 }
+
+void GameManager::cureThisDogDone(const std::string& name) { recordProgress(name); }
 
 bool GameManager::isThisDogCureDone(const std::string& name) const {
   return engine::Settings::instance().getBool(name, false);
 }
 
-void GameManager::cleanThisDogDone(const std::string& name) {
-  engine::Settings::instance().setBool("isClean" + name, true);
-}
+void GameManager::cleanThisDogDone(const std::string& name) { recordProgress("isClean" + name); }
 
 bool GameManager::isThisDogCleanDone(const std::string& name) const {
   return engine::Settings::instance().getBool("isClean" + name, false);

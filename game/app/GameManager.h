@@ -37,7 +37,9 @@ class GameManager : public engine::Ref {
   std::string getModelName() const { return modelName(modelNo_); }
   static std::string modelName(int number);
 
-  // Treated puppies are flushed at once; washed ones reach the disk with the next flush.
+  // Sets a progress flag (a puppy treated or washed, a first rescue, visit or photo) and writes
+  // it to disk at once, so that a game killed right after keeps it. Nothing when already set.
+  static void recordProgress(const std::string& key);
   void cureThisDogDone(const std::string& name);
   bool isThisDogCureDone(const std::string& name) const;
   void cleanThisDogDone(const std::string& name);

@@ -27,6 +27,19 @@ constexpr float kCarExitPastRightEdge = 211;
 constexpr float kLogoGrowSeconds = 0.2f;
 constexpr float kLogoSettleSeconds = 0.1f;
 constexpr float kLogoWaitSeconds = 3.0f;
+
+// A destination that cannot be built (a broken puppy, a broken layout) must not leave the child on
+// the loading scene: back to the pet selection, or to the title when that is what failed.
+engine::Scene* createFallbackScene(const Route& failed) {
+  const bool choosing = failed.destination == Destination::ChoosePet;
+  const Route back = choosing ? Route{Destination::Title, 0, EffectSet::None, JumpWelcome}
+                              : Route{Destination::ChoosePet, 0, EffectSet::None, JumpChoosePet};
+  QZ_LOGE("QXUtils", "%s: %s cannot be built; back to the %s", "gotoNextScene", jumpTypeName(failed.jump),
+          choosing ? "title" : "pet selection");
+  GameManager::sharedGameManager()->setJumpType(back.jump);
+  return SceneRouter::createScene(back);
+}
+
 }  // namespace
 
 void Middle::gotoMiddleScene(JumpType jumpType) {
@@ -118,6 +131,7 @@ void Middle::gotoNextScene() {
   Route route = SceneRouter::routeFor(game->getJumpType(), game->getModelNo());
   preloadEffectSet(route.effects);
   engine::Scene* destination = SceneRouter::createScene(route);
+  if (!destination) destination = createFallbackScene(route);
   if (!destination) return;
   leaving_ = true;
   QXUtils::showScene(CustomTransProgressInOut::create(kTransitionSeconds, destination, kShapeFile, true));

@@ -66,6 +66,8 @@ constexpr int64_t kParentsClickGuardMillis = 1500;
 constexpr int kHostBackKeyAction = 16;
 constexpr int kHostComposeMailAction = 2;
 constexpr int kHostVersionAction = 18;
+constexpr int kHostRatingAction = 23;
+constexpr int kHostParentsAction = 63;
 
 // The info dialog's buttons, by their slot in the dialog file.
 constexpr const char* kDialogButtons[] = {"btnClose", "btnLikeUs", "btnContactUs", "btnRateForUs"};
@@ -130,6 +132,10 @@ void Welcome::initPlayButton() {
 
 void Welcome::initParentsButton() {
   parents_ = layout_->getSubSpriteByKey("parents");
+  if (parents_ && !QXUtils::hostServes(kHostParentsAction)) {
+    parents_->setVisible(false);
+    parents_ = nullptr;
+  }
   if (!parents_) return;
   parents_->swallowsTouches = true;
   parents_->setNewTouchPriority(kParentsTouchPriority);
@@ -181,6 +187,12 @@ void Welcome::initInfoDialog() {
   if (!content) return;
   for (const char* key : kDialogButtons)
     content->setSubSpriteOnClick(key, this, &Welcome::onInfoDialogClick, kTopTouchPriority, "", "");
+  // No rate button where the host cannot rate: it would do nothing.
+  if (QXSprite* rate = content->getSubSpriteByKey(kDialogButtons[kDialogRateForUs]);
+      rate && !QXUtils::hostServes(kHostRatingAction)) {
+    rate->setVisible(false);
+    rate->setEnabled(false);
+  }
   engine::Size window = engine::Director::getInstance()->getWinSize();
   content->setScale(dialogScale(content->nodeInstance()->getContentSize()));
   content->setPosition({window.width * 0.5f, window.height * 0.5f});

@@ -6,7 +6,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextureCache.h"
@@ -86,6 +85,7 @@ bool Cure::init() {
   touchPriority = kLayerTouchPriority;
   swallowsTouches = false;
   initBackKey();
+  idleHint_ = QXIdleHint::attach(this);
   return true;
 }
 
@@ -121,10 +121,11 @@ void Cure::initSceneJson() {
 void Cure::initModel() {
   model_ = PetModel::create(GameManager::sharedGameManager()->getModelNo());
   if (!model_ || !sceneJson_) return;
-  model_->setScale(TO_SCALE_HEIGHT);
+  // The layout already carries the screen's scale: scaled again, the puppy would shrink twice
+  // on every screen but 4:3, away from its disease marks, the magnifier and the tools.
   engine::Node* placeholder = sceneJson_->getSubNodeByKey("model");
   float x = placeholder ? placeholder->getPositionX() : sceneJson_->getContentSize().width / 2;
-  model_->setPosition({x, model_->getContentSize().height * TO_SCALE_HEIGHT / 2});
+  model_->setPosition({x, model_->getContentSize().height / 2});
   sceneJson_->replaceSubNode("model", model_, false);
   model_->hideModelDress();
   model_->saveCurrentPosition();
@@ -273,6 +274,7 @@ void Cure::onTouchesEnded(const engine::TouchList& touches) {
 // --- the tray moving away and back
 
 void Cure::moveToolsOutofScene() {
+  if (idleHint_) idleHint_->clear();  // the treatment now shows its own next touch
   if (!tray_ || !tray_->getParent()) return;
   engine::Size size = tray_->getContentSize();
   engine::Vec2 world{winSize().width + size.width, visibleOrigin().y + kTrayBottomMargin + size.height / 2};
@@ -285,6 +287,21 @@ void Cure::moveToolsIntoScene() {
   if (!tray) return;
   tray_->stopAllActions();
   tray_->runAction(engine::EaseBackIn::create(engine::MoveTo::create(kTrayMoveSeconds, tray->getSavedPosition())));
+  hintNextTool();
+}
+
+void Cure::hintNextTool() {
+  if (!idleHint_ || !toolJson_) return;
+  idleHint_->clear();
+  engine::Node* puppy = model_ ? model_->getSkeleton() : nullptr;
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    QXSprite* tool = toolJson_->getSubSpriteByKey(slotName(slot));
+    PBase* disease = tool && tool->isVisible() ? diseaseOf(tool) : nullptr;
+    if (disease && !disease->isCompleted()) {
+      idleHint_->point(tool, puppy);
+      return;
+    }
+  }
 }
 
 // --- voices
@@ -306,6 +323,7 @@ void Cure::onEnterTransitionDidFinish() {
                                        purgeTextures("onEnterTransitionDidFinish");
                                      })));
   for (const auto& disease : diseases_) disease->onSceneEnterTransitionDidFinish();
+  hintNextTool();
 }
 
 void Cure::onExit() {
@@ -395,8 +413,7 @@ void Cure::checkFinishAllCure() {
 void Cure::finishVisit() {
   if (visitFinished_) return;  // the last check marks may land together
   visitFinished_ = true;
-  engine::Settings& settings = engine::Settings::instance();
-  if (!settings.getBool("isFirstCured")) settings.setBool("isFirstCured", true);
+  GameManager::recordProgress("isFirstCured");
   GameManager* game = GameManager::sharedGameManager();
   if (model_ && !game->isThisDogCureDone(model_->getModelName())) game->cureThisDogDone(model_->getModelName());
   startParticles("particles/donebig.plist", this, {winSize().width * 0.5f, 0}, kFinaleParticlesZ);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/input/TouchDispatcher.h"
+#include "game/framework/QXIdleHint.h"
 #include "game/framework/QXLayer.h"
 
 namespace engine {
@@ -118,10 +119,13 @@ class Cure : public QXLayer {
   void screenShot();
   void moveMoreGameItem();
   PBase* diseaseOf(engine::Node* sprite) const;
+  // Points the idle hint from the first tool still to use to the puppy.
+  void hintNextTool();
 
   engine::RefPtr<QXLayerJsonEx> sceneJson_;
   engine::RefPtr<QXLayerJson> toolJson_;
   engine::Node* tray_ = nullptr;  // in the tool layout
+  QXIdleHint* idleHint_ = nullptr;  // a child
   std::vector<engine::RefPtr<PBase>> diseases_;
   PBase* currentDisease_ = nullptr;
   PBase* activeDisease_ = nullptr;

@@ -104,8 +104,11 @@ void Cure::visitCover() {
 // --- zooms
 
 void Cure::zoomInScene(bool shift) {
-  if (!sceneJson_ || sceneJson_->getScale() == kZoomedScale || sceneJson_->getActionByTag(kZoomActionTag)) return;
-  engine::FiniteTimeAction* zoom = engine::ScaleTo::create(kZoomSeconds, kZoomedScale);
+  if (!sceneJson_) return;
+  // Twice the screen's own scale: an absolute scale would zoom further on wider screens.
+  const float zoomed = sceneJson_->getSavedScale() * kZoomedScale;
+  if (sceneJson_->getScale() == zoomed || sceneJson_->getActionByTag(kZoomActionTag)) return;
+  engine::FiniteTimeAction* zoom = engine::ScaleTo::create(kZoomSeconds, zoomed);
   if (shift) {
     const float s = TO_SCALE_HEIGHT;
     engine::Vec2 anchor = sceneJson_->getAnchorPoint();

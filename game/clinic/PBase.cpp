@@ -85,7 +85,7 @@ void PBase::updateSpriteWithBone(const std::string& boneName, engine::Node* node
   QXSkeletonAnimation* skeleton = model_ ? model_->getSkeleton() : nullptr;
   const engine::Bone* bone = skeleton && node ? skeleton->findBone(boneName) : nullptr;
   if (!bone) return;
-  node->setPosition(skeleton->getPosition() + engine::Vec2{bone->worldX, bone->worldY});
+  node->setPosition(skeleton->getBoneWorldPosition(bone));
   node->setScaleX(bone->getWorldScaleX());
   node->setScaleY(bone->getWorldScaleY());
   node->setRotation(bone->getWorldRotationX());

@@ -171,7 +171,7 @@ engine::Vec2 PCureBase::bonePostion(const std::string& boneName) {
   QXSkeletonAnimation* skeleton = model_ ? model_->getSkeleton() : nullptr;
   const engine::Bone* bone = skeleton ? skeleton->findBone(boneName) : nullptr;
   if (!bone) return {};
-  return skeleton->getPosition() + engine::Vec2{bone->worldX, bone->worldY};
+  return skeleton->getBoneWorldPosition(bone);
 }
 
 void PCureBase::showHint(engine::Vec2 point) {
@@ -189,4 +189,10 @@ void PCureBase::showHint(engine::Vec2 point) {
 
 void PCureBase::hideHint() {
   if (cure_) cure_->removeChildByTag(kHintTag);
+}
+
+void PCureBase::hideHintAfter(float seconds) {
+  // On the arrow itself: a new hint replaces the arrow, and the pending removal goes with it.
+  engine::Node* arrow = cure_ ? cure_->getChildByTag(kHintTag) : nullptr;
+  if (arrow) arrow->runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::RemoveSelf::create()));
 }

@@ -87,6 +87,8 @@ class PCureBase : public PBase {
   // A bouncing arrow pointing at the world point.
   void showHint(engine::Vec2 point);
   void hideHint();
+  // The arrow stays a moment after a drop that missed, so the child sees where to go.
+  void hideHintAfter(float seconds);
 
   static constexpr int kHintTag = 10086110;
 

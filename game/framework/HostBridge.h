@@ -13,6 +13,8 @@ class HostBridge {
   virtual void callVoidCallback(int action, int tag, const std::string& arg) = 0;
   // "" when the host has no answer.
   virtual std::string callReturnString(int action, const std::string& arg) = 0;
+  // False for an action that means nothing here, so that the game shows no button for it.
+  virtual bool serves(int action) const { (void)action; return true; }
 
   // The installed host; a silent one that answers "" until a platform installs its own.
   static HostBridge& instance();

@@ -2,6 +2,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/core/Numbers.h"
 
 using engine::Vec2;
 
@@ -16,7 +17,7 @@ bool KQJoyStick::initWithFiles(const std::string& baseFile, const std::string& k
   if (!knob_) knob_ = engine::Sprite::create();
   knob_->setPosition(centre());
   addChild(knob_);
-  radius_ = static_cast<int>(getContentSize().width * 0.5f);
+  radius_ = engine::saturatedInt(getContentSize().width * 0.5f);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Transition.h"
 #include "engine/nodes/Sprite.h"
 #include "game/framework/QXUtils.h"
 
@@ -25,6 +26,12 @@ constexpr float kClickSlop = 15;      // a finger this far from where it began i
 constexpr float kDirectionStep = 20;  // a step this long on an axis sets that axis' direction
 
 engine::TouchDispatcher* dispatcher() { return engine::Director::getInstance()->getTouchDispatcher(); }
+
+// While one scene changes into the next, neither has begun its steps: a touch then would start
+// the incoming one out of order.
+bool scenesChanging() {
+  return dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr;
+}
 
 // The touch in the node's parent's space; `orphan` when the node has no parent.
 Vec2 inParentSpace(const Node* node, Vec2 world, Vec2 orphan) {
@@ -210,9 +217,10 @@ void QXBase::forgetLostTouches() {
 }
 
 bool QXBase::touchBegan(Touch* touch) {
-  if (!(moveAble || clickAble) || !enabled_) return false;
+  if (!(moveAble || clickAble) || !enabled_ || scenesChanging()) return false;
   Node* node = nodeInstance();
-  if (!invisibleTouchAble && !QXUtils::isVisibleInParent(node)) return false;
+  // `invisibleTouchAble` lets a hidden hit area take touches, but a hidden ancestor is off stage.
+  if (!QXUtils::isVisibleInParent(invisibleTouchAble ? node->getParent() : node)) return false;
   forgetLostTouches();
   if (globalMovingTouchId != -1 && globalMovingTouchId != touch->getID() && exclusiveTouch) return false;
   if (inTouch_ || multiTouchSeen_) return false;

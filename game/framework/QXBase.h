@@ -258,7 +258,7 @@ class QXBase {
   bool toggleAble = false;
   bool singleSelection = true;
   bool selectedFrame = false;
-  bool invisibleTouchAble = false;
+  bool invisibleTouchAble = false;  // takes touches while itself hidden (not under a hidden ancestor)
   bool relativeMove = false;
 
  protected:

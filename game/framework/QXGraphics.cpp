@@ -29,6 +29,13 @@ uint32_t QXGraphics::getImagePointColor(const engine::Image* image, int x, int y
          static_cast<uint32_t>(p[3]) << 24;
 }
 
+uint32_t QXGraphics::getImagePointColorFromBottom(const engine::Image* image, float x, float y) {
+  // Compared as floats first: a point far outside (or not a number) never becomes an int.
+  if (!image || !(x >= 0 && y >= 0 && x < static_cast<float>(image->width()) && y < static_cast<float>(image->height())))
+    return 0;
+  return getImagePointColor(image, static_cast<int>(x), image->height() - 1 - static_cast<int>(y));
+}
+
 void QXGraphics::getImagePointColor(const engine::Image* image, int x, int y, uint8_t out[4]) {
   long offset = pixelOffset(image, x, y);
   if (offset < 0) {

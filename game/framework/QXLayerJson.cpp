@@ -32,6 +32,9 @@ constexpr const char* kUtilsTag = "QXUtils";
 // Deeper nesting is no editor's work; it is cut off so no file can exhaust the stack.
 constexpr int kMaxDepth = 64;
 constexpr float kDesignWidth = 1024, kDesignHeight = 768;
+// Scenes stack their own nodes a few steps above or below a layout's; a z-order near the ends of
+// the int range would leave those sums undefined.
+constexpr int kZOrderLimit = 1 << 20;
 
 struct ClassName {
   const char* name;
@@ -163,6 +166,7 @@ void QXLayerJson::clearLayout() {
 
 bool QXLayerJson::initFromJsonFile(const std::string& file) {
   if (!QXLayer::init()) return false;
+  engine::DataFileScope reading(file);
   jsonFile_ = file;
   clearLayout();
 
@@ -354,7 +358,7 @@ engine::Node* QXLayerJson::readJsonNodeOptions(Json* object, Node* node) {
   }
   if (!node) return nullptr;
 
-  node->setZOrder(Json_getInt(options, "ZOrder", 0));
+  node->setZOrder(std::clamp(Json_getInt(options, "ZOrder", 0), -kZOrderLimit, kZOrderLimit));
   node->setPosition(Json_getFloat(options, "x", 0), Json_getFloat(options, "y", 0));
   node->setScaleX(Json_getFloat(options, "scaleX", 1));
   node->setScaleY(Json_getFloat(options, "scaleY", 1));
@@ -528,7 +532,12 @@ engine::Node* QXLayerJson::getSubNodeByIndex(int index) const {
 }
 
 engine::Node* QXLayerJson::getSubNodeByKey(const std::string& key) const {
-  return getSubNodeByIndex(getSubNodeIndexByKey(key));
+  int index = getSubNodeIndexByKey(key);
+  if (index < 0) {
+    engine::DataFileScope reading(jsonFile_);
+    QZ_LOGE(kTag, "layout %s has no key \"%s\"", jsonFile_.c_str(), key.c_str());
+  }
+  return getSubNodeByIndex(index);
 }
 
 std::string QXLayerJson::getSubKeyByIndex(int index) const {

@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <string_view>
-#include <thread>
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -46,12 +45,12 @@ bool readText(const std::string& file, std::string& out) {
 }  // namespace
 
 QXLayerJsonPreload* QXLayerJsonPreload::getInstance() {
-  // Never destroyed: its detached worker waits on it for the life of the process.
+  // Never destroyed: its work queue may be running a job for it up to the end of the process.
   static QXLayerJsonPreload* instance = new QXLayerJsonPreload();
   return instance;
 }
 
-QXLayerJsonPreload::QXLayerJsonPreload() { std::thread(&QXLayerJsonPreload::workerLoop, this).detach(); }
+QXLayerJsonPreload::QXLayerJsonPreload() = default;
 
 // --- requests (main thread)
 
@@ -75,11 +74,9 @@ void QXLayerJsonPreload::asyncPreloadSpine(const std::string& dataFile, const st
 
 void QXLayerJsonPreload::asyncPreload(std::unique_ptr<PreloadInfo> info) {
   if (!info) return;
-  {
-    std::lock_guard<std::mutex> lock(requestMutex_);
-    requests_.push_back(std::move(info));
-  }
-  requestReady_.notify_one();
+  // The job owns the request: the queue drops jobs it never runs only when it is destroyed, and
+  // this one never is.
+  work_.post([this, request = info.release()] { work(std::unique_ptr<PreloadInfo>(request)); });
   ++pending_;
   // Asked of the scheduler rather than inferred from the count, so a director that was
   // replaced meanwhile gets the timer too.
@@ -92,21 +89,12 @@ size_t QXLayerJsonPreload::getWaitingResultCount() {
   return results_.size();
 }
 
-// --- worker thread
+// --- work queue
 
-void QXLayerJsonPreload::workerLoop() {
-  for (;;) {
-    std::unique_ptr<PreloadInfo> request;
-    {
-      std::unique_lock<std::mutex> lock(requestMutex_);
-      requestReady_.wait(lock, [this] { return !requests_.empty(); });
-      request = std::move(requests_.front());
-      requests_.pop_front();
-    }
-    std::unique_ptr<PreloadJsonResourceInfo> result = handle(std::move(request));
-    std::lock_guard<std::mutex> lock(resultMutex_);
-    results_.push_back(std::move(result));
-  }
+void QXLayerJsonPreload::work(std::unique_ptr<PreloadInfo> request) {
+  std::unique_ptr<PreloadJsonResourceInfo> result = handle(std::move(request));
+  std::lock_guard<std::mutex> lock(resultMutex_);
+  results_.push_back(std::move(result));
 }
 
 std::unique_ptr<PreloadJsonResourceInfo> QXLayerJsonPreload::handle(std::unique_ptr<PreloadInfo> request) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/WorkQueue.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/SkeletonData.h"
 
@@ -48,9 +48,9 @@ struct PreloadJsonResourceInfo {
   std::vector<engine::RefPtr<engine::SkeletonData>> parsed;
 };
 
-// Warms the caches before a screen is built: a worker thread finds every picture a layout or a
-// skeleton needs, the main thread loads them into the texture cache asynchronously, the worker
-// then parses the skeleton data into QXSkeletonDataCache, and the requester is called back on
+// Warms the caches before a screen is built: a work queue (a worker thread where the platform has
+// threads) finds every picture a layout or a skeleton needs, the main thread loads them into the
+// texture cache asynchronously, the work queue then parses the skeleton data into QXSkeletonDataCache, and the requester is called back on
 // the main thread. Requests go one at a time through the picture stage; call from the main thread.
 class QXLayerJsonPreload {
  public:
@@ -77,8 +77,8 @@ class QXLayerJsonPreload {
  private:
   QXLayerJsonPreload();
 
-  // --- worker thread
-  void workerLoop();
+  // --- work queue (a worker thread where there are threads)
+  void work(std::unique_ptr<PreloadInfo> request);
   std::unique_ptr<PreloadJsonResourceInfo> handle(std::unique_ptr<PreloadInfo> request);
   static void parseSkeletons(PreloadJsonResourceInfo& info);
   static void findLayoutResources(PreloadJsonResourceInfo& info);
@@ -91,9 +91,7 @@ class QXLayerJsonPreload {
   void onAsyncLoadImageAllCompleted(float dt);
   void doCallback(std::unique_ptr<PreloadJsonResourceInfo> info);
 
-  std::mutex requestMutex_;  // guards requests_; the worker waits on requestReady_ with it
-  std::condition_variable requestReady_;
-  std::deque<std::unique_ptr<PreloadInfo>> requests_;
+  engine::WorkQueue work_;
   std::mutex resultMutex_;
   std::deque<std::unique_ptr<PreloadJsonResourceInfo>> results_;
 

@@ -62,6 +62,7 @@ engine::Ref* namedOrCachedPageTexture(engine::AtlasPage& page) {
 }
 
 engine::RefPtr<engine::Atlas> loadAtlasWithNamedTextures(const std::string& atlasFile) {
+  engine::DataFileScope reading(atlasFile);
   std::string fullPath = engine::FileUtils::instance().fullPathForFilename(atlasFile);
   if (fullPath.empty()) {
     QZ_LOGE(kTag, "%s: %s", "loadAtlasWithNamedTextures", ("atlas file not found: " + atlasFile).c_str());

@@ -5,6 +5,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "engine/nodes/LayerColor.h"
 #include "game/framework/QXSprite.h"
 #include "game/framework/QXTrackBar.h"
@@ -308,7 +309,7 @@ int QXScrollLayer::getPageFromPosition(Vec2 position) const {
   if (window <= 0 || pageCount_ <= 0) return 0;
   float pages = isHScrollbox() ? (origin_.x - position.x) / window : (position.y - origin_.y) / window;
   // A resting position a rounding error short of a page boundary belongs to the next page.
-  int page = static_cast<int>(std::floor(pages + 1e-3f));
+  int page = engine::saturatedInt(std::floor(pages + 1e-3f));
   return std::clamp(page, 0, pageCount_ - 1);
 }
 

@@ -57,6 +57,7 @@ QXSkeletonAnimation* QXSkeletonAnimation::createWithData(engine::SkeletonData* d
 }
 
 bool QXSkeletonAnimation::initWithFiles(const std::string& jsonFile, const std::string& atlasFile, float scale) {
+  engine::DataFileScope readingData(jsonFile), readingAtlas(atlasFile);
   engine::RefPtr<engine::Atlas> atlas = loadAtlasWithNamedTextures(atlasFile);
   if (!atlas || !initWithJson(jsonFile, atlas, scale)) return false;
   atlasFile_ = atlasFile;
@@ -176,10 +177,10 @@ const engine::RegionAttachment* QXSkeletonAnimation::regionOf(const Slot* slot, 
   return nullptr;
 }
 
+// A bone's world position already holds the root's offset: adding the root again would misplace
+// everything on a rig whose root is not at its origin.
 Vec2 QXSkeletonAnimation::skeletonPosition(const engine::Bone& bone) {
-  Vec2 position = getPosition() + Vec2{bone.worldX, bone.worldY};
-  if (const engine::Bone* root = findBone("root")) position += Vec2{root->worldX, root->worldY};
-  return position;
+  return getPosition() + Vec2{bone.worldX, bone.worldY};
 }
 
 Vec2 QXSkeletonAnimation::getSlotAnchorPoint(const std::string& slotName) {

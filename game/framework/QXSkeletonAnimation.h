@@ -86,7 +86,9 @@ class QXSkeletonAnimation : public engine::SkeletonNode, public QXBase, public e
                    float& rotation);
   bool getSlotInfo(const engine::Slot* slot, engine::Vec2& anchor, engine::Vec2& position, engine::Size& size,
                    float& rotation);
-  // The node's position (and a log line) for a slot or bone that does not exist.
+  // Where the slot's bone or the bone sits in the node's parent: the node's position + the bone's
+  // world position (the node's scale and rotation are not applied). The node's position (and a
+  // log line) for a slot or bone that does not exist.
   engine::Vec2 getSlotWorldPosition(const std::string& slotName);
   engine::Vec2 getSlotWorldPosition(const engine::Slot* slot);
   engine::Vec2 getBoneWorldPosition(const std::string& boneName);

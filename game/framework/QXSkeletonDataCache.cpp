@@ -1,6 +1,7 @@
 #include "game/framework/QXSkeletonDataCache.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/TextureCache.h"
 #include "engine/skeleton/node/SkeletonNode.h"
 #include "game/framework/QXNamedTextures.h"
 
@@ -13,7 +14,16 @@ QXSkeletonDataCache* QXSkeletonDataCache::getInstance() {
   return &instance;
 }
 
-QXSkeletonDataCache::~QXSkeletonDataCache() { removeUnusedSkeletonData(); }
+// Skeleton data hold their atlas pages: unless they go first, purging unused textures frees none
+// of the pages of skeletons no scene shows any more.
+QXSkeletonDataCache::QXSkeletonDataCache() {
+  engine::TextureCache::instance().setUnusedSweeper([this] { removeUnusedSkeletonData(); });
+}
+
+QXSkeletonDataCache::~QXSkeletonDataCache() {
+  engine::TextureCache::instance().setUnusedSweeper(nullptr);
+  removeUnusedSkeletonData();
+}
 
 QXSkeletonData* QXSkeletonDataCache::getSkeletonData(const std::string& key) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -23,6 +33,7 @@ QXSkeletonData* QXSkeletonDataCache::getSkeletonData(const std::string& key) {
 
 QXSkeletonData* QXSkeletonDataCache::addSkeletonData(const std::string& jsonFile, const std::string& atlasFile) {
   if (QXSkeletonData* cached = getSkeletonData(jsonFile)) return cached;
+  engine::DataFileScope readingData(jsonFile), readingAtlas(atlasFile);
   engine::RefPtr<engine::Atlas> atlas = loadAtlasWithNamedTextures(atlasFile);
   if (!atlas) return nullptr;
   engine::RefPtr<engine::SkeletonData> data = engine::SkeletonNode::loadSkeletonData(jsonFile, atlas, 1);

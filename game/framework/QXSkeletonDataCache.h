@@ -16,8 +16,8 @@ class QXSkeletonDataCache {
   QXSkeletonDataCache(const QXSkeletonDataCache&) = delete;
   QXSkeletonDataCache& operator=(const QXSkeletonDataCache&) = delete;
 
-  // The cached data, or null. The cache keeps it until removeUnusedSkeletonData finds it unused;
-  // a node made from it retains it.
+  // The cached data, or null. The cache keeps it until removeUnusedSkeletonData finds it unused
+  // (every purge of unused textures asks it first); a node made from it retains it.
   QXSkeletonData* getSkeletonData(const std::string& key);
   // The cached data for jsonFile; otherwise reads the atlas and the JSON (scale 1) and caches
   // them under jsonFile. Null, with a log line, when a file is missing or broken.
@@ -34,7 +34,7 @@ class QXSkeletonDataCache {
                             AsyncCallback callback);
 
  private:
-  QXSkeletonDataCache() = default;
+  QXSkeletonDataCache();
   // Stores `entry` under the key unless one is there already; returns what is cached then.
   QXSkeletonData* store(const std::string& key, engine::RefPtr<QXSkeletonData> entry);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ class QXUtilsTimer;
 // Receives host answers: the tag given with the request and the host's text.
 using QXHostSelector = void (engine::Ref::*)(int tag, const std::string& value);
 
+// Asks a grown-up first; runs `go` once one has answered, never for a child.
+using QXParentsGate = std::function<void(std::function<void()> go)>;
+
 // Design/device offsets for the conversions below.
 enum QXAlignment { QXAlignmentNone = 0, QXAlignmentLeft = 1, QXAlignmentRight = 2 };
 
@@ -38,6 +42,12 @@ class QXUtils {
     callaction_void_callback(action, tag, arg, target, static_cast<QXHostSelector>(selector));
   }
   static std::string callaction_retstr(int action, const std::string& arg);
+  // Actions that take the player out of the game: web pages, mail, sharing, rating, the other
+  // games and the parents' page. They wait for the parents' gate when one is installed.
+  static bool leavesGame(int action);
+  static void setParentsGate(QXParentsGate gate);
+  // Whether the host does anything with the action: a button for one it does not serve is not shown.
+  static bool hostServes(int action);
   // The host's answer, from any thread.
   static void onHostCallback(int tag, const std::string& value, int action);
 

@@ -73,17 +73,19 @@ void QXUtils::stopBackgroundMusic() {
   m.playing = false;
 }
 
+// Effects pause rather than stop, muted music or not: in the background nothing sounds, and on
+// return the loops go on under the ids their scenes keep to stop them.
 void QXUtils::pauseMusic() {
   qxutils::Music& m = state().music;
   m.changed = true;
-  if (getIsBGMusicMute()) return;
-  if (m.playing) audio().stopMusic();
-  audio().stopAllEffects();
+  audio().pauseAllEffects();
+  if (!getIsBGMusicMute() && m.playing) audio().stopMusic();
 }
 
 void QXUtils::resumeMusic() {
   qxutils::Music& m = state().music;
   if (!getIsBGMusicMute() && m.playing) startTrack(m.current);
+  audio().resumeAllEffects();
 }
 
 void QXUtils::pauseBackgroundMusic() { audio().pauseMusic(); }

@@ -1,11 +1,14 @@
 // The host bridge: numbered actions out, answers back on the game thread.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/RefString.h"
 #include "engine/core/Scheduler.h"
 #include "engine/render/TextureCache.h"
@@ -64,8 +67,22 @@ void forgetReceiver(qxutils::HostCallbackSlot& slot) {
 
 void QXUtils::callaction_void(int action, const std::string& arg) {
   QZ_LOGD(kTag, "%s: %s %d", "callaction_void", "actiontype", action);
+  const QXParentsGate& gate = state().parentsGate;
+  if (gate && leavesGame(action)) {
+    gate([action, arg] { HostBridge::instance().callVoid(action, arg); });
+    return;
+  }
   HostBridge::instance().callVoid(action, arg);
 }
+
+bool QXUtils::leavesGame(int action) {
+  static constexpr int kLeaving[] = {1, 2, 8, 23, 25, 63};
+  return std::find(std::begin(kLeaving), std::end(kLeaving), action) != std::end(kLeaving);
+}
+
+void QXUtils::setParentsGate(QXParentsGate gate) { state().parentsGate = std::move(gate); }
+
+bool QXUtils::hostServes(int action) { return HostBridge::instance().serves(action); }
 
 void QXUtils::callaction_void_callback(int action, int tag, const std::string& arg, engine::Ref* target,
                                        QXHostSelector selector) {
@@ -203,8 +220,8 @@ void QXUtils::showMoreGameButton(float x, float y, float w, float h, const std::
   float dx = x < 0 ? x : design2RuntimeX(x, alignment);
   float dy = y < 0 ? y : design2RuntimeY(y, alignment);
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%d,%d,%d,%d,%c", static_cast<int>(dx), static_cast<int>(dy),
-                static_cast<int>(design2RuntimeW(w)), static_cast<int>(design2RuntimeH(h)), flagCharacter);
+  std::snprintf(buffer, sizeof buffer, "%d,%d,%d,%d,%c", engine::saturatedInt(dx), engine::saturatedInt(dy),
+                engine::saturatedInt(design2RuntimeW(w)), engine::saturatedInt(design2RuntimeH(h)), flagCharacter);
   callaction_void(19, std::string(buffer) + "," + key + "," + link);
 }
 

@@ -1,4 +1,5 @@
 // Screenshots of nodes, saving them for the host, scene changes and Bézier motion files.
+#include <cmath>
 #include <cstdio>
 
 #include "engine/actions/InstantActions.h"
@@ -6,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/PropertyList.h"
 #include "engine/nodes/TransitionFade.h"
 #include "engine/render/RenderTexture.h"
@@ -57,7 +59,7 @@ engine::Texture2D* QXUtils::captureScreen(engine::Node* node, engine::Rect rect,
     node->setPosition(position.x - rect.origin.x, position.y - rect.origin.y);
   }
   engine::RenderTexture* render = engine::RenderTexture::create(
-      static_cast<int>(rect.size.width + 0.5f), static_cast<int>(rect.size.height + 0.5f),
+      engine::saturatedInt(rect.size.width + 0.5f), engine::saturatedInt(rect.size.height + 0.5f),
       engine::RenderTexture::DepthStencil::Depth24Stencil8);
   engine::Image* image = nullptr;
   if (render && render->beginWithClear(0, 0, 0, 0)) {
@@ -174,6 +176,7 @@ engine::Vec2 parsePoint(const std::string& text) {
 std::vector<std::vector<engine::RefPtr<engine::FiniteTimeAction>>> QXUtils::readBezierActionPlist(
     const std::string& file, float duration, bool closed) {
   std::vector<std::vector<engine::RefPtr<engine::FiniteTimeAction>>> curves;
+  engine::DataFileScope reading(file);
   engine::PListValue root = engine::PropertyList::readFile(file);
   const engine::PListValue* points = root.isDict() ? root.find("points") : nullptr;
   const engine::PListValue* lists = root.isDict() ? root.find("curves") : nullptr;
@@ -186,7 +189,16 @@ std::vector<std::vector<engine::RefPtr<engine::FiniteTimeAction>>> QXUtils::read
     std::vector<std::string> parts;
     split(points->at(i).asString(), "|", parts);
     parts.resize(3);
-    table.push_back({parsePoint(parts[0]), parsePoint(parts[1]), parsePoint(parts[2])});
+    CurvePoint point{parsePoint(parts[0]), parsePoint(parts[1]), parsePoint(parts[2])};
+    // A move toward a point at no number (or beyond any) cannot be made: the file is refused.
+    for (engine::Vec2 p : {point.end, point.control1, point.control2}) {
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+        QZ_LOGE(kTag, "%s: %s", "readBezierActionPlist",
+                ("point " + std::to_string(i) + " is not a number in " + file).c_str());
+        return curves;
+      }
+    }
+    table.push_back(point);
   }
   for (size_t c = 0; c < lists->size(); ++c) {
     std::vector<int> indexes;

@@ -50,6 +50,7 @@ struct State {
   std::string lastScreenshotFile;
   bool capturing = false;
   engine::RefPtr<QXUtilsTimer> timer;
+  QXParentsGate parentsGate;
 };
 
 State& state();

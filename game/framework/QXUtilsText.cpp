@@ -45,6 +45,7 @@ void QXUtils::resetForTesting() {
   s.lastScreenshot.reset();
   s.lastScreenshotFile.clear();
   s.capturing = false;
+  s.parentsGate = nullptr;
 }
 
 // --- time, random, click guard

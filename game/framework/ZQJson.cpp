@@ -3,7 +3,6 @@
 #include <rapidjson/reader.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -15,6 +14,8 @@
 #include <vector>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/Numbers.h"
+#include "engine/core/NumberText.h"
 
 namespace zq {
 
@@ -51,13 +52,6 @@ void freeDocument(JsonDocument* document) {
   }
   _free(document->text);
   _free(document);
-}
-
-int saturatedInt(float value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483648.0f) return INT_MAX;
-  if (value <= -2147483648.0f) return INT_MIN;
-  return static_cast<int>(value);
 }
 
 bool hasNegativeExponent(const char* text, size_t length) {
@@ -102,7 +96,7 @@ bool parseShortNumber(const char* p, const char* end, double& value) {
 float parseNumber(const char* text, size_t length) {
   double value = 0;
   if (parseShortNumber(text, text + length, value)) return static_cast<float>(value);
-  auto [end, error] = std::from_chars(text, text + length, value);
+  auto [end, error] = engine::readReal(text, text + length, value);
   (void)end;
   if (error == std::errc::result_out_of_range) {
     // Beyond double: a negative exponent made it tiny, anything else made it huge.
@@ -130,7 +124,7 @@ class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeB
     Json* node = add(Json_Number);
     if (!node) return false;
     node->valueFloat = parseNumber(text, length);
-    node->valueInt = saturatedInt(node->valueFloat);
+    node->valueInt = engine::saturatedInt(node->valueFloat);
     return true;
   }
   bool String(const char* text, rapidjson::SizeType, bool) {
@@ -285,7 +279,7 @@ float Json_getFloat(Json* object, const char* name, float defaultValue) {
 
 int Json_getInt(Json* object, const char* name, int defaultValue) {
   Json* item = Json_getItem(object, name);
-  return item ? saturatedInt(item->valueFloat) : defaultValue;
+  return item ? engine::saturatedInt(item->valueFloat) : defaultValue;
 }
 
 bool Json_getBool(Json* object, const char* name, bool defaultValue) {

@@ -86,7 +86,11 @@ void LookBase::placeModelOnSpot(bool walk) {
     onModelMoveEnd();
   } else {
     model_->stopAllActions();
-    if (QXSkeletonAnimation* skeleton = model_->getSkeleton()) skeleton->setToSetupPose();
+    if (QXSkeletonAnimation* skeleton = model_->getSkeleton()) {
+      skeleton->setToSetupPose();
+      // A one-shot begun in the last room ended, or ends, with nobody there to sit it down again.
+      if (!skeleton->isAnimationLoop(0)) skeleton->playAnimation("aniSit", true, 0);
+    }
     if (roomType_ != ROOM_BATHROOM) model_->loadModelSaveDress();
     model_->runAction(engine::MoveTo::create(kWalkSeconds, target));
     model_->runAction(engine::ScaleTo::create(kWalkSeconds, scale));

@@ -23,6 +23,7 @@ constexpr const char* kSocialAppIdKey = "socialAppId";
 constexpr const char* kSocialAppId = "quibbet-zevuz";
 const int kRow[] = {ZQSceneMenu::kHomeTag};
 const int kColumn[] = {kZQMusicItemTag, ZQSceneMenu::kCameraTag, ZQSceneMenu::kRateTag};
+constexpr int kHostRatingAction = 23, kHostMoreGamesAction = 25, kHostShareAction = 8;
 }  // namespace
 
 ZQPopupMenu* ZQSceneMenu::createPopupMenu(engine::Ref* target, ZQMenuHandler handler, int touchPriority,
@@ -45,15 +46,19 @@ ZQPopupMenu* ZQSceneMenu::createPopupMenu(engine::Ref* target, ZQMenuHandler han
   item("button/home.png", "home", kHomeTag, corner, {0, 1});
   item("button/music_on.png", "music", kZQMusicItemTag, corner, {0, 1});
   item("button/camera.png", "camera", kCameraTag, corner, {0, 1});
-  item("button/rate.png", "rate", kRateTag, corner, {0, 1});
+  // A host that cannot rate or show the other games gets no button that would do nothing.
+  bool rates = QXUtils::hostServes(kHostRatingAction);
+  if (rates) item("button/rate.png", "rate", kRateTag, corner, {0, 1});
   menu->setMusicButtonFile("button/music_on.png", "button/music_off.png");
   menu->musicButtonStatus();
   menu->setHorizontalItemTags(kRow, 1);
-  menu->setVerticalItemTags(kColumn, 3);
+  menu->setVerticalItemTags(kColumn, rates ? 3 : 2);
   float mainHeight = main ? main->getContentSize().height * scale : 0;
   const engine::Vec2 underMain{corner.x, corner.y - mainHeight - kMargin};
-  if (QXSprite* more = item("button/moregame.png", "moregame", kMoreGamesTag, underMain, {0, 1}))
-    more->saveCurrentPosition();
+  if (QXUtils::hostServes(kHostMoreGamesAction)) {
+    if (QXSprite* more = item("button/moregame.png", "moregame", kMoreGamesTag, underMain, {0, 1}))
+      more->saveCurrentPosition();
+  }
   const engine::Vec2 farCorner{window.width - origin.x - kMargin, corner.y};
   if (QXSprite* next = item("button/next.png", "menuNext", kNextTag, farCorner, {1, 1})) next->setVisible(false);
   return menu;
@@ -80,10 +85,18 @@ ZQSnapshotLayer* ZQSceneMenu::createPhotoFrame(engine::Ref* target, QXTouchHandl
   if (QXSprite* close = frame->addButton("button/snapshot/close.png", kZQSnapshotCloseTag, scale, 0, 0, "",
                                          "", kPhotoTouchPriority))
     close->setName("closePhoto");
-  for (auto [file, tag] : {std::pair{"button/snapshot/facebook.png", kShareTag},
-                           std::pair{"button/snapshot/email.png", kMailTag},
-                           std::pair{"button/snapshot/photos.png", kAlbumTag}})
-    frame->addButton(file, tag, 0.8f * scale, 0, 0, "_", "selected", kPhotoTouchPriority);
+  // Named, like the close button, so journeys can tap them.
+  struct Button {
+    const char* file;
+    int tag;
+    const char* name;
+  };
+  for (auto [file, tag, name] : {Button{"button/snapshot/facebook.png", kShareTag, "sharePhoto"},
+                                 Button{"button/snapshot/email.png", kMailTag, "mailPhoto"},
+                                 Button{"button/snapshot/photos.png", kAlbumTag, "albumPhoto"}})
+    if (tag != kShareTag || QXUtils::hostServes(kHostShareAction))
+      if (QXSprite* button = frame->addButton(file, tag, 0.8f * scale, 0, 0, "_", "selected", kPhotoTouchPriority))
+        button->setName(name);
   frame->setOnButtonClick(target, handler);
   return frame;
 }

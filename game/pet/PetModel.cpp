@@ -72,19 +72,12 @@ bool PetModel::initFromJsonFile(const std::string& file) {
   setOnWillMoveTo(this, &PetModel::onLayerWillMoveTo);
   setOnTouchEnded(this, &PetModel::onLayerTouchEnded);
 
-  const std::string folder = "game/skeleton/dog/" + getModelName();
-  QXSkeletonData* data = QXSkeletonDataCache::getInstance()->addSkeletonData(folder + ".json", folder + ".atlas");
-  skeleton_ = data ? QXSkeletonAnimation::createWithData(data) : nullptr;
-  if (!skeleton_) {
-    QZ_LOGE(kTag, "no skeleton for %s", getModelName().c_str());
-    return false;
-  }
+  if (!loadSkeleton()) return false;
   skeleton_->setOnSkeletonCompleted(this, &PetModel::onSkeletonCompleted);
   placeSkeleton();
   skeleton_->setToSetupPose();
   skeleton_->updateWorldTransform();
 
-  rootBone_ = skeleton_->findBone("root");
   headSlot_ = skeleton_->findSlot("head");
   bodySlot_ = skeleton_->findSlot("body");
   headLayer_ = makeFollowerLayer(headSlot_, &initialHeadRotation_);
@@ -102,10 +95,21 @@ bool PetModel::initFromJsonFile(const std::string& file) {
   return true;
 }
 
+bool PetModel::loadSkeleton() {
+  const std::string folder = "game/skeleton/dog/" + getModelName();
+  // Said once, whichever of the two files is broken and however often the puppy is asked for.
+  engine::DataFileScope readingData(folder + ".json"), readingAtlas(folder + ".atlas");
+  QXSkeletonData* data = QXSkeletonDataCache::getInstance()->addSkeletonData(folder + ".json", folder + ".atlas");
+  skeleton_ = data ? QXSkeletonAnimation::createWithData(data) : nullptr;
+  if (!skeleton_) QZ_LOGE(kTag, "no skeleton for %s", getModelName().c_str());
+  return skeleton_ != nullptr;
+}
+
 // The skeleton stands on the bottom edge of the hidden placeholder, which stays the tap target.
 void PetModel::placeSkeleton() {
   QXSprite* placeholder = getModelSprite();
   if (!placeholder) {
+    engine::DataFileScope reading(getJsonFileName());  // a layout that is missing has said so
     QZ_LOGW(kTag, "layout %s has no \"model\" placeholder", getJsonFileName().c_str());
     addChild(skeleton_.get());
     return;
@@ -188,25 +192,24 @@ void PetModel::showModelTopLayer(bool show) {
 }
 
 void PetModel::update(float) {
-  const Vec2 base = skeleton_->getPosition() + (rootBone_ ? Vec2{rootBone_->x, rootBone_->y} : Vec2{});
   // Bones turn counter-clockwise, nodes clockwise.
   if (headSlot_) {
     const Bone& head = *headSlot_->bone;
     headLayer_->setRotation(-(head.rotation - initialHeadRotation_));
-    headLayer_->setPosition(base + Vec2{head.worldX, head.worldY});
+    headLayer_->setPosition(skeleton_->getBoneWorldPosition(&head));
     headLayer_->setScaleX(head.scaleX);
     headLayer_->setScaleY(head.scaleY);
   }
   if (bodySlot_) {
     const Bone& body = *bodySlot_->bone;
     bodyLayer_->setRotation(-(body.rotation - initialBodyRotation_));
-    bodyLayer_->setPosition(base + Vec2{body.worldX, body.worldY});
+    bodyLayer_->setPosition(skeleton_->getBoneWorldPosition(&body));
     bodyLayer_->setScaleX(body.scaleX);
     bodyLayer_->setScaleY(body.scaleY);
   }
   for (DirtFollower& dirt : dirt_) {
     if (!dirt.bone) continue;
-    dirt.sprite->setPosition(skeleton_->getPosition() + Vec2{dirt.bone->worldX, dirt.bone->worldY});
+    dirt.sprite->setPosition(skeleton_->getBoneWorldPosition(dirt.bone));
     dirt.sprite->setScaleX(dirt.bone->getWorldScaleX());
     dirt.sprite->setScaleY(dirt.bone->getWorldScaleY());
     dirt.sprite->setRotation(-dirt.bone->getWorldRotationX());

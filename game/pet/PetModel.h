@@ -112,6 +112,7 @@ class PetModel : public QXLayerJson {
     engine::Bone* bone;
   };
 
+  bool loadSkeleton();
   void placeSkeleton();
   engine::RefPtr<QXLayer> makeFollowerLayer(engine::Slot* slot, float* initialRotation);
   void initEye();
@@ -128,7 +129,6 @@ class PetModel : public QXLayerJson {
 
   engine::RefPtr<QXLayer> headLayer_, bodyLayer_;
   float initialHeadRotation_ = 0, initialBodyRotation_ = 0;
-  engine::Bone* rootBone_ = nullptr;
   engine::Slot* headSlot_ = nullptr;
   engine::Slot* bodySlot_ = nullptr;
   std::vector<Eye> eyes_;

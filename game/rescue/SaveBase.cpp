@@ -3,7 +3,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 #include "engine/render/TextureCache.h"
 #include "game/app/GameApplication.h"
 #include "game/app/GameManager.h"
@@ -41,6 +40,7 @@ bool SaveBase::init() {
   setOnClick(this, &SaveBase::onScreenClick);
   setOnTouchAble(this, &SaveBase::onScreenClick);
   initBackKeyToolbar();
+  idleHint_ = QXIdleHint::attach(this);
   return true;
 }
 
@@ -85,8 +85,7 @@ void SaveBase::gotoCureScene() {
 void SaveBase::beginCure(float) {
   if (leaving_) return;
   leaving_ = true;
-  engine::Settings& settings = engine::Settings::instance();
-  if (!settings.getBool(kFirstSavedKey, false)) settings.setBool(kFirstSavedKey, true);
+  GameManager::recordProgress(kFirstSavedKey);
   bool fromBookRoom = GameManager::sharedGameManager()->getJumpType() == JumpBookRoomRescue;
   Middle::gotoMiddleScene(fromBookRoom ? JumpBookRoom : JumpClinic);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "game/framework/QXIdleHint.h"
 #include "game/framework/QXLayerJson.h"
 #include "game/menukit/ZQPopupMenu.h"
 #include "game/menukit/ZQSceneMenu.h"
@@ -49,6 +50,8 @@ class SaveBase : public QXLayer {
 
  protected:
   engine::RefPtr<QXLayerJson> sceneJson_;
+  // Shows the next touch when the child waits; each rescue names it as its steps begin.
+  QXIdleHint* idleHint_ = nullptr;  // a child
 
  private:
   void initPopupMenu();

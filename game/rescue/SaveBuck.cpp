@@ -327,9 +327,7 @@ void SaveBuck::onDogTouchAble(engine::Node*, engine::Touch*) {
 
 engine::Vec2 SaveBuck::stretcherBoneInWorld() const {
   if (!stretcher_ || !stretcher_->getParent()) return {};
-  engine::Vec2 at = stretcher_->getPosition();
-  if (const engine::Bone* bone = stretcher_->findBone("dog")) at += engine::Vec2{bone->worldX, bone->worldY};
-  return stretcher_->getParent()->convertToWorldSpace(at);
+  return stretcher_->getParent()->convertToWorldSpace(stretcher_->getBoneWorldPosition(stretcher_->findBone("dog")));
 }
 
 // Buck slides along the line from where he lay to just short of the stretcher, following the
@@ -495,8 +493,7 @@ void SaveBuck::updateSpriteWithBone(QXSkeletonAnimation* skeleton, const std::st
   if (!skeleton || !node || !skeleton->getParent() || !sceneJson_) return;
   const engine::Bone* bone = skeleton->findBone(boneName);
   if (!bone) return;
-  engine::Vec2 world = skeleton->getParent()->convertToWorldSpace(skeleton->getPosition() +
-                                                                  engine::Vec2{bone->worldX, bone->worldY});
+  engine::Vec2 world = skeleton->getParent()->convertToWorldSpace(skeleton->getBoneWorldPosition(bone));
   node->setPosition(sceneJson_->convertToNodeSpace(world));
   if (!withScaleAndRotation) return;
   node->setScaleX(bone->getWorldScaleX());

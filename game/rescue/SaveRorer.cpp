@@ -41,7 +41,7 @@ constexpr float kSprayReachLeft = 80, kSprayWidth = 160, kSprayHeight = 50;
 constexpr float kFireShrinkSeconds = 2;
 constexpr float kToolBackSeconds = 0.5f;
 constexpr float kJumpRise = 200, kJumpSeconds = 0.3f;
-constexpr float kZoomScale = 3, kZoomSeconds = 0.8f, kAfterZoomSeconds = 0.5f;
+constexpr float kZoomSeconds = 0.8f, kAfterZoomSeconds = 0.5f;
 constexpr float kSpongiaInSeconds = 0.5f, kSpongiaMargin = 10;
 constexpr uint8_t kBlotFade = 5, kBlotFloor = 50;
 constexpr float kBlotGone = 1;
@@ -143,6 +143,8 @@ void SaveRorer::initExtinguisher() {
   extinguisher_ = sceneJson_->getSubSpriteByKey("extinguisher");
   if (!extinguisher_) return;
   extinguisher_->moveAble = true;
+  // Wide screens show its edge from the start: it takes no touch before it comes in.
+  extinguisher_->setEnabled(false);
   extinguisher_->noClickMoveEffect();
   extinguisher_->saveCurrentPosition();
   extinguisher_->setOnTouchAble(this, &SaveRorer::onExtinguisherAble);
@@ -154,6 +156,7 @@ void SaveRorer::initSpongia() {
   spongia_ = sceneJson_->getSubSpriteByKey("spongia");
   if (!spongia_) return;
   spongia_->moveAble = true;
+  spongia_->setEnabled(false);  // until it comes in for the stains
   spongia_->noClickMoveEffect();
   spongia_->saveCurrentPosition();
   spongia_->setOnTouchAble(this, &SaveRorer::onSpongiaAble);
@@ -293,6 +296,7 @@ void SaveRorer::onScreenTouchAble(engine::Node*, engine::Touch*) {
 void SaveRorer::moveInExtinguisher() {
   state_ = kExtinguisherIn;
   if (!extinguisher_ || !extinguisher_->getParent()) return;
+  extinguisher_->setEnabled(true);
   engine::Director* director = engine::Director::getInstance();
   float x = director->getWinSize().width - director->getVisibleOrigin().x -
             0.5f * extinguisher_->getContentScaleSize().width;
@@ -302,6 +306,7 @@ void SaveRorer::moveInExtinguisher() {
   extinguisher_->runAction(engine::RepeatForever::create(
       engine::Sequence::create(engine::MoveTo::create(kSwaySeconds, target),
                                engine::MoveTo::create(kSwaySeconds, target + Vec2{kSwayStep, 0}))));
+  if (idleHint_) idleHint_->point(extinguisher_, rorer_);
 }
 
 void SaveRorer::moveOutExtinguisher() {
@@ -309,6 +314,7 @@ void SaveRorer::moveOutExtinguisher() {
   extinguisher_->stopAllActions();
   // Put away for good: every fire is out.
   extinguisher_->moveAble = false;
+  if (idleHint_) idleHint_->clear();
   extinguisher_->runAction(engine::MoveTo::create(kToolBackSeconds, extinguisher_->getSavedPosition()));
 }
 
@@ -442,7 +448,7 @@ void SaveRorer::onScaleRorer(bool zoomIn) {
     engine::Size size = sceneJson_->getContentSize();
     QXUtils::setNodeAnchorPoint(sceneJson_, {place->getPositionX() / size.width, place->getPositionY() / size.height});
     sceneJson_->runAction(engine::Spawn::create(engine::MoveTo::create(kZoomSeconds, windowCentre()),
-                                                engine::ScaleTo::create(kZoomSeconds, kZoomScale)));
+                                                engine::ScaleTo::create(kZoomSeconds, sceneJson_->getSavedScale() * kZoomScale)));
     return;
   }
   engine::FiniteTimeAction* done = engine::CallFunc::create(this, &SaveRorer::onPlayGameDone);
@@ -487,7 +493,7 @@ void SaveRorer::updateSpriteWithBone(const std::string& boneName, QXSprite* spri
   QXSkeletonAnimation* skeleton = rorerSprite ? rorerSprite->getSkeleton() : nullptr;
   engine::Bone* bone = skeleton ? skeleton->findBone(boneName) : nullptr;
   if (!bone || !sprite) return;
-  sprite->setPosition(skeleton->getPosition() + Vec2{bone->worldX, bone->worldY});
+  sprite->setPosition(skeleton->getBoneWorldPosition(bone));
   sprite->setScaleX(bone->getWorldScaleX());
   sprite->setScaleY(bone->getWorldScaleY());
   sprite->setRotation(bone->rotation);
@@ -495,16 +501,19 @@ void SaveRorer::updateSpriteWithBone(const std::string& boneName, QXSprite* spri
 
 void SaveRorer::moveInSpongia() {
   if (!spongia_) return;
+  spongia_->setEnabled(true);
   spongia_->stopAllActions();
   float x = engine::Director::getInstance()->getWinSize().width - spongia_->getContentScaleSize().width -
             kSpongiaMargin;
   spongia_->runAction(engine::MoveTo::create(kSpongiaInSeconds, {x, spongia_->getPositionY()}));
+  if (idleHint_) idleHint_->point(spongia_, rorer_);
 }
 
 void SaveRorer::moveOutSpongia() {
   if (!spongia_) return;
   spongia_->stopAllActions();
   spongia_->runAction(engine::MoveTo::create(kSpongiaInSeconds, spongia_->getSavedPosition()));
+  if (idleHint_) idleHint_->clear();
 }
 
 void SaveRorer::onSpongiaAble(engine::Node*, engine::Touch*) { playParticle(kRubParticle, "spongia_particle"); }

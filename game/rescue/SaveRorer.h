@@ -104,6 +104,8 @@ class SaveRorer : public SaveBase {
 
   static constexpr int kFireCount = 5;
   static constexpr int kBlotCount = 6;
+  // Of the screen's own scale.
+  static constexpr float kZoomScale = 3;
   static constexpr float kCloudEverySeconds = 10;
   static constexpr int64_t kRubSoundMillis = 400;
 

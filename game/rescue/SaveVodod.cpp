@@ -5,6 +5,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/core/Numbers.h"
 #include "game/app/ActivityLog.h"
 #include "game/app/GameApplication.h"
 #include "game/framework/QXLayerJson.h"
@@ -133,10 +134,12 @@ void SaveVodod::initLadder() {
   ladder_ = SaveLadderLayer::create(sceneJson_);
   if (!ladder_) return;
   ladder_->setName("ladderLayer");
-  ladder_->moveAble = true;
+  ladder_->moveAble = false;  // until it slides in: dragged before, it would skip the nurse
   ladder_->swallowsTouches = true;
   ladder_->touchPriority = kLadderTouchPriority;
   ladder_->setRelativeMove(true);
+  // Wide screens show it from the start: it takes no touch before the tap that brings it in.
+  ladder_->setEnabled(false);
   engine::Node* place = layoutNode("ladder");
   engine::Node* target = layoutNode("ladder_1");
   if (place && target) {
@@ -242,6 +245,7 @@ void SaveVodod::onScreenTouchAble(engine::Node*, engine::Touch*) {
   }
   if (step_ != kWaitForTap) return;
   step_ = kLadderWaits;
+  if (ladder_) ladder_->setEnabled(true);
   slideLadderIn();
   if (doctor_) doctor_->onPlayMoveOut();
 }
@@ -256,6 +260,8 @@ void SaveVodod::slideLadderIn() {
             ladder_->getContentRectInWorld().size.width * 0.5f;
   engine::Vec2 target = sceneJson_->convertToNodeSpace(world);
   ladder_->stopAllActions();
+  ladder_->moveAble = true;
+  if (!ladder_->isTouchRegistered()) ladder_->addTouchDelegate();  // it entered the scene untouchable
   ladder_->runAction(forever(engine::MoveTo::create(kLadderSlideSeconds, target),
                              engine::MoveTo::create(kLadderSlideSeconds, target + engine::Vec2{kLadderBob, 0})));
 }
@@ -352,7 +358,8 @@ void SaveVodod::addCloud(float) {
   std::snprintf(picture, sizeof picture, "game/titlesgame/common/clound%02ld.png", n == 0 ? 1 : n);
   QXSprite* cloud = QXSprite::create(picture);
   if (!cloud) return;
-  int low = static_cast<int>(from->getPositionY()), high = static_cast<int>(highest->getPositionY());
+  // Wide enough for any band a layout gives, as the difference of two ints may not fit one.
+  long low = engine::saturatedInt(from->getPositionY()), high = engine::saturatedInt(highest->getPositionY());
   cloud->setPosition(from->getPositionX(), static_cast<float>(low + QXUtils::randomInt(high - low)));
   sceneJson_->addChild(cloud, from->getZOrder());
   clouds_.emplace_back(cloud);

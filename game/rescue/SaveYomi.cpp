@@ -227,6 +227,7 @@ void SaveYomi::playMicoAni() {
   mico->touchPriority = kTapTouchPriority;
   mico->setOnClick(this, &SaveYomi::onClickMico);
   mico->addTouchDelegate();
+  if (idleHint_) idleHint_->point(mico);
   mico->runAction(forever(engine::MoveBy::create(kBobSeconds, {0, kBobHeight}),
                           engine::MoveBy::create(kBobSeconds, {0, -kBobHeight})));
 }
@@ -235,6 +236,7 @@ void SaveYomi::onClickMico(engine::Node* node, engine::Touch*) {
   auto* mico = dynamic_cast<QXSprite*>(node);
   if (!mico || !mico->clickAble) return;
   mico->clickAble = false;
+  if (idleHint_) idleHint_->clear();
   if (auto* wave = dynamic_cast<QXSpriteAni*>(sceneJson_ ? sceneJson_->getChildByTag(kSoundWaveTag) : nullptr)) {
     wave->setVisible(true);
     wave->playAni(false, false, false);

@@ -70,7 +70,7 @@ class SaveYomi : public SaveDogs {
   static constexpr int kShineFrames = 200;
   static constexpr int kSoundWaveTag = 1008611;
   // How near an uncovered scratch a plaster must be dropped, in Yomi's skeleton space.
-  static constexpr float kStickReach = 30;
+  static constexpr float kStickReach = 40;  // a fingertip
 
  private:
   void initTapes();

@@ -18,6 +18,7 @@
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/core/Log.h"
 #include "engine/core/PropertyList.h"
+#include "engine/render/FontRasterizer.h"
 #include "engine/render/Image.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/Skeleton.h"
@@ -110,6 +111,7 @@ class ManifestFile : public ::testing::TestWithParam<std::string> {
   void checkLayout(const std::string& rel);
   void checkPropertyList(const std::string& rel);
   void checkSound(const std::string& rel);
+  void checkFont(const std::string& rel);
 
   static inline std::unique_ptr<engine::SdlMixerAudio> audio_;
 };
@@ -234,6 +236,13 @@ void ManifestFile::checkSound(const std::string& rel) {
   Mix_FreeChunk(chunk);
 }
 
+void ManifestFile::checkFont(const std::string& rel) {
+  engine::FontRasterizer fonts;
+  engine::TextLayout layout;
+  engine::RefPtr<engine::Image> text(fonts.render("Aa", resPath(rel), layout));
+  ASSERT_TRUE(text) << rel << " draws no text";
+}
+
 TEST_P(ManifestFile, ExistsAndLoads) {
   const std::string& rel = GetParam();
   ASSERT_TRUE(fileExists(rel)) << rel << " is missing from " << kRes;
@@ -250,6 +259,8 @@ TEST_P(ManifestFile, ExistsAndLoads) {
     checkPropertyList(rel);
   } else if (endsWith(rel, ".mp3") || endsWith(rel, ".wav") || endsWith(rel, ".ogg")) {
     checkSound(rel);
+  } else if (endsWith(rel, ".ttf")) {
+    checkFont(rel);
   } else {
     ADD_FAILURE() << rel << ": no reader for this kind of file";
   }

@@ -1,4 +1,5 @@
-// Any bytes as a node property list: building sprites and layers from it must never crash.
+// Any bytes as a node property list or a menu description: building sprites and layers from it,
+// or reading its menu entries, must never crash.
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "game/framework/QXLayerPList.h"
 #include "game/framework/QXSpritePList.h"
+#include "game/menukit/ZQMenuPListInfo.h"
 
 namespace {
 std::string g_file;
@@ -26,6 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (bool lazy : {false, true}) {
     engine::RefPtr<QXSpritePList> sprite = QXSpritePList::create(g_file, lazy);
     engine::RefPtr<QXLayerPList> layer = QXLayerPList::create(g_file, lazy);
+  }
+  ZQMenuPListInfo menu(g_file);
+  for (int i = -1; i <= menu.getMenuCount() && i < 64; ++i) {
+    menu.getMenuItemPath(i);
+    menu.getMenuItemIndexByName(menu.getMenuItemName(i));
+    (void)menu.getMenuItemCount(i);
+    (void)menu.haveSubMenuItems(i);
+    (void)menu.haveBackButton(i);
   }
   engine::AutoreleasePool::instance().drain();
   return 0;

@@ -1,5 +1,7 @@
 #include "tests/testkit/Harness.h"
 
+#include "engine/core/Log.h"
+
 #include <cmath>
 
 namespace qztest {
@@ -8,6 +10,8 @@ using engine::Director;
 using engine::Vec2;
 
 Harness::Harness(float frameSeconds) : frameSeconds_(frameSeconds) {
+  // A file an earlier test reported broken is reported again in this one.
+  engine::forgetReportedDataFiles();
   Director* d = director();
   // Fingers an earlier test left down would make the same ids refuse to go down again.
   std::vector<engine::TouchPoint> leftDown;

@@ -9,7 +9,7 @@
 namespace qztest {
 
 // Plays nothing; notes every effect and track it is asked to play, the preloads per file, the
-// stops of every effect and which looping effects still sound.
+// stops of every effect and which looping effects still sound (none while effects are paused).
 class RecordingAudio final : public engine::AudioEngine {
  public:
   std::vector<std::string> effects;  // in the order they were played
@@ -18,6 +18,7 @@ class RecordingAudio final : public engine::AudioEngine {
   std::map<unsigned int, std::string> loops;  // by id, until stopped
   int stopAllCalls = 0;
   int musicPauses = 0, musicResumes = 0;
+  bool effectsPaused = false;
 
   bool playMusic(const std::string& file, bool) override {
     music.push_back(file);
@@ -46,8 +47,8 @@ class RecordingAudio final : public engine::AudioEngine {
     ++stopAllCalls;
     loops.clear();
   }
-  void pauseAllEffects() override {}
-  void resumeAllEffects() override {}
+  void pauseAllEffects() override { effectsPaused = true; }
+  void resumeAllEffects() override { effectsPaused = false; }
   bool isEffectPlaying(unsigned int id) const override { return loops.count(id) > 0; }
   void setEffectsVolume(float) override {}
   float effectsVolume() const override { return 1; }
@@ -59,7 +60,7 @@ class RecordingAudio final : public engine::AudioEngine {
   }
   // Whether the looping effect of `key` is still sounding.
   bool sounding(const std::string& key) const {
-    return std::any_of(loops.begin(), loops.end(), [&](const auto& loop) { return loop.second == "sound/" + key + ".mp3"; });
+    return !effectsPaused && std::any_of(loops.begin(), loops.end(), [&](const auto& loop) { return loop.second == "sound/" + key + ".mp3"; });
   }
 };
 

@@ -1,6 +1,6 @@
 // Prints skeleton poses as JSON lines, or times animation playback.
-//   skeleton-pose SKEL.json SKEL.atlas [ANIMATION TIME]...
-//   skeleton-pose --bench N FRAMES ANIMATION SKEL.json SKEL.atlas
+//   skeleton-pose [--skin NAME] SKEL.json SKEL.atlas [ANIMATION TIME]...
+//   skeleton-pose --bench N FRAMES ANIMATION SKEL.json SKEL.atlas [--skin NAME]
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -20,8 +20,8 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: skeleton-pose SKEL.json SKEL.atlas [ANIMATION TIME]...\n"
-               "       skeleton-pose --bench N FRAMES ANIMATION SKEL.json SKEL.atlas\n");
+               "usage: skeleton-pose [--skin NAME] SKEL.json SKEL.atlas [ANIMATION TIME]...\n"
+               "       skeleton-pose --bench N FRAMES ANIMATION SKEL.json SKEL.atlas [--skin NAME]\n");
   return 2;
 }
 
@@ -75,10 +75,44 @@ void printPose(const Skeleton& skeleton, const std::string& animation, float tim
     std::printf(",\"r\":%.6f,\"g\":%.6f,\"b\":%.6f,\"a\":%.6f}", slot.color.r, slot.color.g,
                 slot.color.b, slot.color.a);
   }
-  std::printf("]}\n");
+  std::printf("],\"vertices\":{");
+  std::vector<Vec2> points;
+  bool first = true;
+  for (const Slot& slot : skeleton.getSlots()) {
+    if (!skeleton.computeSlotVertices(slot, points)) continue;
+    std::printf("%s", first ? "" : ",");
+    first = false;
+    printString(slot.data->name);
+    std::printf(":[");
+    for (size_t i = 0; i < points.size(); ++i)
+      std::printf("%s%.5f,%.5f", i ? "," : "", points[i].x, points[i].y);
+    std::printf("]");
+  }
+  std::printf("}}\n");
 }
 
-int poses(int argc, char** argv) {
+// A skeleton posed from `data` in the skin the command line names (none: the default skin).
+std::unique_ptr<Skeleton> makeSkeleton(SkeletonData* data, const char* skin) {
+  auto skeleton = std::make_unique<Skeleton>(data);
+  if (skin && !skeleton->setSkin(skin)) return nullptr;
+  skeleton->setSlotsToSetupPose();
+  return skeleton;
+}
+
+// Takes "--skin NAME" out of the arguments; false when it has no name.
+bool takeSkin(int& argc, char** argv, const char*& skin) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) != "--skin") continue;
+    if (i + 1 >= argc) return false;
+    skin = argv[i + 1];
+    for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+    argc -= 2;
+    return true;
+  }
+  return true;
+}
+
+int poses(int argc, char** argv, const char* skin) {
   if (argc < 3 || (argc - 3) % 2 != 0) return usage();
   std::vector<float> times;
   for (int i = 4; i < argc; i += 2) {
@@ -86,7 +120,9 @@ int poses(int argc, char** argv) {
   }
   RefPtr<SkeletonData> data = load(argv[1], argv[2]);
   if (!data) return 1;
-  Skeleton skeleton(data);
+  std::unique_ptr<Skeleton> posed = makeSkeleton(data, skin);
+  if (!posed) return 1;
+  Skeleton& skeleton = *posed;
   // Times past the end wrap, as in the reference poses the fixtures were made with.
   auto pose = [&](const Animation* animation, float time) {
     skeleton.setToSetupPose();
@@ -106,7 +142,7 @@ int poses(int argc, char** argv) {
   return 0;
 }
 
-int bench(int argc, char** argv) {
+int bench(int argc, char** argv, const char* skin) {
   if (argc != 7) return usage();
   int count = std::atoi(argv[2]), frames = std::atoi(argv[3]);
   if (count <= 0 || frames <= 0) return usage();
@@ -120,7 +156,8 @@ int bench(int argc, char** argv) {
   std::vector<std::unique_ptr<Skeleton>> skeletons;
   std::vector<std::unique_ptr<AnimationState>> states;
   for (int i = 0; i < count; ++i) {
-    skeletons.push_back(std::make_unique<Skeleton>(data));
+    skeletons.push_back(makeSkeleton(data, skin));
+    if (!skeletons.back()) return 1;
     states.push_back(std::make_unique<AnimationState>(data));
     states.back()->setAnimation(0, animation, true);
   }
@@ -141,6 +178,8 @@ int bench(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::string(argv[1]) == "--bench") return bench(argc, argv);
-  return poses(argc, argv);
+  const char* skin = nullptr;
+  if (!takeSkin(argc, argv, skin)) return usage();
+  if (argc >= 2 && std::string(argv[1]) == "--bench") return bench(argc, argv, skin);
+  return poses(argc, argv, skin);
 }

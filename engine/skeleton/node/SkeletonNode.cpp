@@ -4,6 +4,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/render/GLState.h"
 #include "engine/render/Renderer.h"
 #include "engine/skeleton/node/AtlasTextures.h"
 
@@ -174,21 +175,48 @@ void SkeletonNode::update(float dt) {
 
 void SkeletonNode::draw(Renderer* renderer, const AffineTransform& m) {
   if (!renderer || !skeleton_ || displayedOpacity_ == 0) return;
+  const Skeleton& skeleton = *skeleton_;
+  // Meshes, clips and two-colour tint take the triangle path; plain regions the quad one.
+  const bool needsTriangles = std::any_of(skeleton.getSlots().begin(), skeleton.getSlots().end(), [](const Slot& slot) {
+    return slot.attachment && (slot.attachment->getType() == AttachmentType::Mesh ||
+                               slot.attachment->getType() == AttachmentType::Clipping || slot.data->hasDarkColor);
+  });
+  if (needsTriangles) drawTriangles(renderer, m);
+  else drawQuads(renderer, m);
+}
+
+namespace {
+
+// The slot's colour for the batch: skeleton × slot × attachment × the node's tint, premultiplied.
+// Zero alpha has no effect in any mode.
+bool batchColour(Color4F colour, Color3B tint, float opacity, Color4B& out) {
+  const float alpha = colour.a * opacity;
+  if (alpha <= 0) return false;
+  out = {toByte(colour.r * tint.r / 255.f * alpha), toByte(colour.g * tint.g / 255.f * alpha),
+         toByte(colour.b * tint.b / 255.f * alpha), toByte(alpha)};
+  return true;
+}
+
+const Texture2D* textureOf(const AtlasPage* page) {
+  return page ? dynamic_cast<const Texture2D*>(page->texture.get()) : nullptr;
+}
+
+Color4F multiply(Color4F x, Color4F y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
+
+}  // namespace
+
+void SkeletonNode::drawQuads(Renderer* renderer, const AffineTransform& m) {
   skeleton_->collectRegionQuads(quads_);
-  const float tintR = displayedColor_.r / 255.f, tintG = displayedColor_.g / 255.f,
-              tintB = displayedColor_.b / 255.f, opacity = displayedOpacity_ / 255.f;
   // Pages are fixed for the length of a draw, so the last look-up is reused while it matches.
   const AtlasPage* page = nullptr;
   const Texture2D* texture = nullptr;
   for (const RegionQuad& quad : quads_) {
     if (quad.page != page) {
       page = quad.page;
-      texture = page ? dynamic_cast<const Texture2D*>(page->texture.get()) : nullptr;
+      texture = textureOf(page);
     }
-    float alpha = quad.color.a * opacity;
-    if (!texture || alpha <= 0) continue;  // premultiplied: no alpha means no effect in every mode
-    Color4B colour{toByte(quad.color.r * tintR * alpha), toByte(quad.color.g * tintG * alpha),
-                   toByte(quad.color.b * tintB * alpha), toByte(alpha)};
+    Color4B colour;
+    if (!texture || !batchColour(quad.color, displayedColor_, opacity(), colour)) continue;
     Vertex* v = renderer->reserveQuads(texture, blendFor(quad.blendMode), nullptr, 1);
     static constexpr int kCorner[4] = {0, 1, 3, 2};  // region bl, br, tr, tl -> batch bl, br, tl, tr
     for (int i = 0; i < 4; ++i) {
@@ -198,6 +226,89 @@ void SkeletonNode::draw(Renderer* renderer, const AffineTransform& m) {
       v[i].texCoord = {quad.uvs[k].x, quad.uvs[k].y};
     }
   }
+}
+
+// Regions and meshes alike as indexed triangles, so that consecutive slots of one page and blend
+// mode share a draw call; a clipping attachment cuts the triangles of the slots up to its end slot.
+void SkeletonNode::drawTriangles(Renderer* renderer, const AffineTransform& m) {
+  const Skeleton& skeleton = *skeleton_;
+  darkSet_ = false;
+  int clipEnd = -2;  // the slot whose drawing ends the clip; -2: not clipping, -1: to the end
+  for (int slotIndex : skeleton.getDrawOrder()) {
+    const Slot& slot = skeleton.getSlots()[slotIndex];
+    if (slot.attachment && slot.attachment->getType() == AttachmentType::Clipping) {
+      const auto& clip = static_cast<const ClippingAttachment&>(*slot.attachment);
+      points_.resize(static_cast<size_t>(clip.getVertices().count));
+      clip.getVertices().computeWorld(*slot.bone, skeleton.getBones(), slot.deform, points_.data());
+      clipper_.setPolygon(points_.data(), points_.size());
+      clipEnd = clip.getEndSlot();
+    } else {
+      drawSlot(renderer, m, slot, clipEnd != -2);
+    }
+    if (clipEnd == slotIndex) clipEnd = -2;
+  }
+}
+
+void SkeletonNode::drawSlot(Renderer* renderer, const AffineTransform& m, const Slot& slot, bool clipped) {
+  static constexpr uint16_t kRegionTriangles[6] = {0, 1, 2, 2, 3, 0};
+  const Skeleton& skeleton = *skeleton_;
+  if (!skeleton.computeSlotVertices(slot, points_)) return;
+  const Vec2* uvs;
+  const uint16_t* indices;
+  size_t indexCount;
+  Color4F attachmentColour;
+  const AtlasRegion* region;
+  if (slot.attachment->getType() == AttachmentType::Region) {
+    const auto& attachment = static_cast<const RegionAttachment&>(*slot.attachment);
+    uvs = attachment.getUVs();
+    indices = kRegionTriangles;
+    indexCount = 6;
+    attachmentColour = attachment.getColor();
+    region = attachment.getRegion();
+  } else {
+    const auto& mesh = static_cast<const MeshAttachment&>(*slot.attachment);
+    uvs = mesh.getUVs().data();
+    indices = mesh.getGeometry().triangles.data();
+    indexCount = mesh.getGeometry().triangles.size();
+    attachmentColour = mesh.getColor();
+    region = mesh.getRegion();
+  }
+  const Texture2D* texture = textureOf(region ? region->page : nullptr);
+  Color4B colour;
+  const Color4F slotColour = multiply(multiply(skeleton_->getColor(), slot.color), attachmentColour);
+  if (!texture || !batchColour(slotColour, displayedColor_, opacity(), colour)) return;
+  const Vec2* positions = points_.data();
+  size_t vertexCount = points_.size();
+  if (clipped) {
+    clipper_.clip(points_.data(), uvs, indices, indexCount, clippedPoints_, clippedUVs_, clippedIndices_);
+    positions = clippedPoints_.data();
+    vertexCount = clippedPoints_.size();
+    uvs = clippedUVs_.data();
+    indices = clippedIndices_.data();
+    indexCount = clippedIndices_.size();
+    if (indexCount == 0) return;
+  }
+  vertices_.resize(vertexCount);
+  for (size_t i = 0; i < vertexCount; ++i) vertices_[i] = {m.apply(positions[i]), colour, {uvs[i].x, uvs[i].y}};
+  ShaderProgram* program = nullptr;
+  if (slot.data->hasDarkColor) {
+    program = renderer->shader(ShaderCache::kTextureTwoColor);
+    const float alpha = colour.a / 255.f;
+    setDarkColour(renderer, program, {slot.darkColor.r * alpha, slot.darkColor.g * alpha, slot.darkColor.b * alpha, 1});
+  }
+  renderer->drawTriangles(texture, vertices_.data(), vertices_.size(), indices, indexCount,
+                          blendFor(slot.data->blendMode), program);
+}
+
+// The dark colour is a uniform: what is batched with the old one is drawn first. Consecutive
+// slots of one dark colour stay in one batch.
+void SkeletonNode::setDarkColour(Renderer* renderer, ShaderProgram* program, Color4F dark) {
+  if (darkSet_ && dark.r == dark_.r && dark.g == dark_.g && dark.b == dark_.b) return;
+  renderer->flush();
+  glstate::useProgram(program->id());
+  glUniform4f(program->uniformLocation("u_dark"), dark.r, dark.g, dark.b, dark.a);
+  dark_ = dark;
+  darkSet_ = true;
 }
 
 }  // namespace engine

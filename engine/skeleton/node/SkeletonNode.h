@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "engine/render/Renderer.h"
 #include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/Clipping.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/Skeleton.h"
 
@@ -15,8 +17,9 @@ namespace engine {
 // node's own space, so the node's position is where the skeleton stands; the content size is the
 // size of the setup pose's bounds (the default anchor (0, 0) leaves the skeleton where it stands).
 // While running it advances its animation state every frame, poses the skeleton and computes
-// world transforms; it draws its region attachments through the batched renderer, tinted by the
-// node's displayed colour and opacity, with each slot's blend mode in its premultiplied form.
+// world transforms; it draws its region and mesh attachments through the batched renderer, tinted
+// by the node's displayed colour and opacity (two-colour slots' dark colour by the opacity only),
+// with each slot's blend mode in its premultiplied form.
 class SkeletonNode : public Node {
  public:
   // File paths are looked up through FileUtils. Null, with a log line, when a file is missing or
@@ -78,7 +81,7 @@ class SkeletonNode : public Node {
   Slot* findSlot(std::string_view name) { return skeleton_->findSlot(name); }
 
   // --- geometry
-  // The box around the visible region attachments in the current pose, in the node's space.
+  // The box around the visible region and mesh attachments in the current pose, in the node's space.
   Rect getSkeletonBounds() const { return skeleton_->getBounds(); }
   // The same box in the parent's space.
   Rect getSkeletonBoundingBox() const { return nodeToParentTransform().applyToRect(getSkeletonBounds()); }
@@ -102,6 +105,11 @@ class SkeletonNode : public Node {
 
  private:
   void applyFlip();
+  void drawQuads(Renderer* renderer, const AffineTransform& nodeToWorld);
+  void drawTriangles(Renderer* renderer, const AffineTransform& nodeToWorld);
+  void drawSlot(Renderer* renderer, const AffineTransform& nodeToWorld, const Slot& slot, bool clipped);
+  float opacity() const { return displayedOpacity_ / 255.f; }
+  void setDarkColour(Renderer* renderer, ShaderProgram* program, Color4F dark);
 
   RefPtr<SkeletonData> data_;
   std::unique_ptr<Skeleton> skeleton_;
@@ -109,6 +117,13 @@ class SkeletonNode : public Node {
   AnimationListener listener_;
   std::vector<AnimationListener> trackListeners_;  // by track index
   std::vector<RegionQuad> quads_;                  // reused every frame
+  std::vector<Vec2> points_;                       // a slot's world vertices, reused
+  std::vector<Vertex> vertices_;                   // the same for the batch, reused
+  TriangleClipper clipper_;
+  std::vector<Vec2> clippedPoints_, clippedUVs_;   // reused
+  std::vector<uint16_t> clippedIndices_;
+  Color4F dark_;           // the two-colour program's dark colour, as this draw last set it
+  bool darkSet_ = false;
   bool flipX_ = false, flipY_ = false;
 };
 

@@ -29,6 +29,7 @@ constexpr float kPillBackSeconds = 0.2f;
 constexpr float kResultSeconds = 3;
 constexpr float kElectrodeLift = 70;
 const engine::Vec2 kFingerOffset{-30, 30};
+constexpr float kMissHintSeconds = 1.5f;
 const engine::Vec2 kMonitorOffset{-150, 150};
 
 engine::Director* director() { return engine::Director::getInstance(); }
@@ -146,13 +147,15 @@ bool P010::onToolWillMoveTo(QXSprite*, QXMoveEvent* event) {
 }
 
 void P010::onToolTouchEnded(QXSprite*, QXMoveEvent*) {
+  touching_ = false;
   if (electrode_ && electrode_->moveAble && getCureState() == Check) {
     electrode_->setVisible(false);
     electrode_->moveAble = false;
     giveBackTool();
     changeCureStateToInactive();
+    hideHintAfter(kMissHintSeconds);  // missed: the arrow still shows where the pad goes
+    return;
   }
-  touching_ = false;
   hideHint();
 }
 

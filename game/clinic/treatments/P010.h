@@ -36,7 +36,7 @@ class P010 : public PCureBase {
   QXLayerJson* getPillBox() const { return pillBox_; }
 
   // Closer than this the electrode sits on the heart, and a pill is eaten.
-  static constexpr float kHeartDistance = 20;
+  static constexpr float kHeartDistance = 40;  // a fingertip
   static constexpr float kMouthDistance = 100;
 
  private:

@@ -17,7 +17,7 @@ class P013 : public PXRayBase {
   int getPiecesPlaced() const { return placed_; }
   QXLayerJson* getBoneLayout() const { return bones_; }
 
-  static constexpr float kSnapDistance = 20;
+  static constexpr float kSnapDistance = 40;  // a fingertip
   static constexpr int kPieces = 3;
 
  private:

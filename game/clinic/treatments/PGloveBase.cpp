@@ -1,5 +1,7 @@
 #include "game/clinic/treatments/PGloveBase.h"
 
+#include "engine/input/Touch.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,6 +33,7 @@ constexpr float kHideAfterHome = 0.5f;
 constexpr float kBoxBackDelay = 0.1f;
 constexpr float kTipSize = 25;
 constexpr float kTipInset = 10;
+constexpr float kFingertip = 40;  // the square a fingertip covers
 constexpr float kDropShare = 0.75f;
 constexpr float kCottonTurn = -45;
 // Zoomed twice on an anchor in this range, the room still fills the window: no edge shows.
@@ -249,7 +252,7 @@ void PGloveBase::followBone(engine::Node* sprite, const std::string& bone, float
         QXSkeletonAnimation* skeleton = model_ ? model_->getSkeleton() : nullptr;
         const engine::Bone* b = skeleton ? skeleton->findBone(bone) : nullptr;
         if (!b) return;
-        sprite->setPosition(skeleton->getPosition() + engine::Vec2{b->worldX, b->worldY});
+        sprite->setPosition(skeleton->getBoneWorldPosition(b));
         sprite->setRotation(b->rotation);
         if (scale > 0) {
           sprite->setScaleX(b->getWorldScaleX() * scale);
@@ -315,12 +318,19 @@ void PGloveBase::onTweezersTouchAble(engine::Node*, engine::Touch*) {
   QXUtils::playEffect("sfx_glove_5");
 }
 
-bool PGloveBase::onTweezersMoving(engine::Node*, QXMoveEvent*) {
+bool PGloveBase::onTweezersMoving(engine::Node*, QXMoveEvent* event) {
   if (!tweezers_ || tweezersRefused()) return false;
   engine::Rect body = tweezers_->getContentRectInWorld();
   engine::Rect tip(body.getMinX() - kTipInset, body.getMaxY() - kTipInset, kTipSize, kTipSize);
+  // The tweezers act at their tip and at the finger that holds them: a child looks at the finger.
+  engine::Rect finger = tip;
+  if (event && event->touch) {
+    engine::Vec2 at = event->touch->getLocation();
+    finger = {at.x - kFingertip / 2, at.y - kFingertip / 2, kFingertip, kFingertip};
+  }
+  auto reaches = [&](engine::Rect area) { return area.intersectsRect(tip) || area.intersectsRect(finger); };
   for (QXSprite* target : targets_) {
-    if (holding_ || !target || isRemoved(target) || !target->getContentRectInWorld().intersectsRect(tip)) continue;
+    if (holding_ || !target || isRemoved(target) || !reaches(target->getContentRectInWorld())) continue;
     holding_ = true;
     heldTarget_ = target;
     target->setVisible(false);
@@ -333,7 +343,7 @@ bool PGloveBase::onTweezersMoving(engine::Node*, QXMoveEvent*) {
   if (holding_ && box_) {
     engine::Rect drop = box_->getContentRectInWorld();
     drop.size.width *= kDropShare;
-    if (drop.intersectsRect(tip)) {
+    if (reaches(drop)) {
       QXUtils::playEffect("sfx_glove_4");
       holding_ = false;
       heldTarget_->setUserTag(1);

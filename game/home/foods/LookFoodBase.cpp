@@ -1,9 +1,9 @@
 #include "game/home/foods/LookFoodBase.h"
 
-#include <cmath>
 #include <vector>
 
 #include "engine/actions/Actions.h"
+#include "engine/core/Numbers.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "game/app/ActivityLog.h"
 #include "game/framework/QXGraphics.h"
@@ -81,7 +81,8 @@ void LookFoodBase::installCallbacks() {
 
 void LookFoodBase::initCanvas(QXSprite* sprite, const std::string& maskFile) {
   engine::Size box = sprite->boundingBox().size;
-  const int width = static_cast<int>(std::ceil(box.width)), height = static_cast<int>(std::ceil(box.height));
+  // The canvas refuses sizes past any picture's; a layout's absurd scale must get that far.
+  const int width = engine::saturatedInt(std::ceil(box.width)), height = engine::saturatedInt(std::ceil(box.height));
   canvas_ = QXCanvas::create();
   QXPen* pen = QXPen::create(maskFile);
   if (canvas_) canvas_->setCanvasSize(width, height);
@@ -235,11 +236,7 @@ bool LookFoodBase::mouthIsOnFood() const {
 }
 
 bool LookFoodBase::showsFood(Vec2 canvasPoint) const {
-  if (!pixels_) return false;
-  const int x = static_cast<int>(std::floor(canvasPoint.x));
-  const int y = pixels_->height() - static_cast<int>(std::floor(canvasPoint.y));  // image rows run from the top
-  if (x < 0 || y < 0 || x >= pixels_->width() || y >= pixels_->height()) return false;
-  return QXGraphics::getImagePointColor(pixels_, x, y) >= kFoodAlpha;
+  return QXGraphics::getImagePointColorFromBottom(pixels_, canvasPoint.x, canvasPoint.y) >= kFoodAlpha;
 }
 
 void LookFoodBase::eatFood() {

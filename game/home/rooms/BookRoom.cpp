@@ -25,6 +25,8 @@ constexpr const char* kSpeaking = "aniIdle";
 constexpr const char* kStandingBy = "aniIdle2";
 constexpr int kFirstModel = 1, kLastModel = 6;
 constexpr int kLayerTouchPriority = -99999, kSpotTouchPriority = -999999;
+// Above the gallery it covers: the places and the puppies on the shelf above a floor puppy.
+constexpr int kChoiceTouchPriority = kSpotTouchPriority - 1;
 constexpr int kNurseZOrder = 1000, kBubbleZOrder = 1000;
 constexpr int kNurseIdleTag = 202;
 constexpr long kDogClickGuardMillis = 1000;
@@ -231,6 +233,7 @@ void BookRoomBg::reversal() {
 }
 
 void BookRoomBg::_onEndedPlayGame() {
+  stopActionByTag(kFirstVisitPromptTag);  // the prompt belongs to this visit
   if (!leaving_) dogMoveOut();
   s_returnPoint = model_->getSavedPosition();
   if (QXSkeletonAnimation* skeleton = model_->getSkeleton()) skeleton->setRotation(0);
@@ -290,6 +293,7 @@ void BookRoomBg::setUpChoice(const char* key, void (BookRoomBg::*onClick)(engine
   QXSprite* choice = bubble_->getSubSpriteByKey(key);
   if (!choice) return;
   choice->setOnClick(this, onClick);
+  choice->touchPriority = kChoiceTouchPriority;
   choice->addTouchDelegate();  // the bubble is on stage already: it registered before it was clickable
   choice->defaultClickMoveEffect();
   bob(choice, sideWait, topWait);

@@ -160,6 +160,7 @@ void LivingRoom::_onStartPlayGame(PositionType position) {
 }
 
 void LivingRoom::_onEndedPlayGame() {
+  stopActionByTag(kPlayToyVoiceTag);  // the prompt belongs to this visit
   restoreActiveToy();
   if (bar_) bar_->setClipEnabled(true);
   getModel()->skeletonCompletedTarget = nullptr;

@@ -1,9 +1,10 @@
 #include "game/home/rooms/LookBathRoom.h"
 
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "engine/actions/Actions.h"
-#include "engine/core/Settings.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "game/app/ActivityLog.h"
 #include "game/app/GameManager.h"
@@ -83,10 +84,21 @@ bool LookBathRoom::init(PetModel* model) {
   initGel();
   model->setOnSkeletonCompleted(this, &LookBathRoom::onSkeletonCompleted);
   initTools();
+  idleHint_ = QXIdleHint::attach(this);
   return true;
 }
 
 QXSprite* LookBathRoom::tool(const char* key) const { return layout_->getSubSpriteByKey(key); }
+
+void LookBathRoom::hintToolAfter(int usedTag) {
+  static constexpr std::pair<const char*, int> kWash[] = {
+      {"shampoo", kShampoo}, {"spray", kSpray}, {"towel", kTowel}, {"hair", kHairDryer}};
+  if (!idleHint_) return;
+  size_t next = 0;
+  for (size_t i = 0; i < std::size(kWash); ++i)
+    if (kWash[i].second == usedTag) next = (i + 1) % std::size(kWash);
+  idleHint_->point(tool(kWash[next].first), getModel() ? getModel()->getSkeleton() : nullptr);
+}
 
 QXSprite* LookBathRoom::drop(int number) const {
   return layout_->getSubSpriteByKey(QXUtils::stringAddInt("water", number, 3));
@@ -149,9 +161,11 @@ void LookBathRoom::_onStartPlayGame(PositionType position) {
   runAction(prompt);
   if (!GameManager::sharedGameManager()->isThisDogCleanDone(model->getModelName()) && getLookScene())
     getLookScene()->hideNextAndBackButton();
+  hintToolAfter(-1);
 }
 
 void LookBathRoom::_onEndedPlayGame() {
+  if (idleHint_) idleHint_->clear();
   for (int n = 1; n <= kDropCount; ++n)
     if (QXSprite* water = drop(n)) water->setVisible(false);
   PetModel* model = getModel();
@@ -233,7 +247,9 @@ void LookBathRoom::onToolMoving(engine::Node* node, QXMoveEvent*) {
 
 void LookBathRoom::onToolTouchEnded(engine::Node* node, QXMoveEvent*) {
   auto* sprite = dynamic_cast<QXSprite*>(node);
-  if (sprite) putDown(sprite);
+  if (!sprite) return;
+  putDown(sprite);
+  if (!cleanVoicePlayed_) hintToolAfter(static_cast<int>(sprite->getUserTag()));
 }
 
 void LookBathRoom::putDown(QXSprite* sprite) {
@@ -456,8 +472,10 @@ void LookBathRoom::playCleanEffect() {
   QXUtils::playEffect("P003_4");
   cleanVoicePlayed_ = true;
   GameManager::sharedGameManager()->cleanThisDogDone(getModel()->getModelName());
-  engine::Settings::instance().flush();  // a finished wash must survive the game being killed
-  if (getLookScene() && getLookScene()->getNextButton()) getLookScene()->getNextButton()->setVisible(true);
+  if (getLookScene() && getLookScene()->getNextButton()) {
+    getLookScene()->getNextButton()->setVisible(true);
+    if (idleHint_) idleHint_->point(getLookScene()->getNextButton());  // clean: on to the next room
+  }
   ActivityLog::finished("LookBathRoom");
 }
 

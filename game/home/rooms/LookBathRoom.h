@@ -1,4 +1,5 @@
 #pragma once
+#include "game/framework/QXIdleHint.h"
 #include <cstdint>
 #include <vector>
 
@@ -76,6 +77,8 @@ class LookBathRoom : public LookBase {
   std::vector<QXSprite*> dirtSpots() const;
   QXSprite* drop(int number) const;
   QXSprite* tool(const char* key) const;
+  // The idle hint suggests the tool after the one used last, in the order of a wash.
+  void hintToolAfter(int usedTag);
   engine::Vec2 roomPointOf(engine::Node* node, engine::Vec2 offset) const;
 
   std::vector<engine::RefPtr<QXSprite>> headFoam_, bodyFoam_;
@@ -86,4 +89,5 @@ class LookBathRoom : public LookBase {
   int bubblesToRelease_ = 0;
   bool waterPromptPlayed_ = false;
   bool cleanVoicePlayed_ = false;
+  QXIdleHint* idleHint_ = nullptr;  // a child
 };

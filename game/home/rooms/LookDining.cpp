@@ -210,8 +210,11 @@ bool LookDining::onFoodTouchMoving(engine::Node* node, QXMoveEvent* event) {
     if (bar_) bar_->pauseScroll();
     handledFood_ = food;
     if (refuseFinished(food)) return false;
-    if (plateFood_ && plateFood_ != food) putBack(plateFood_);
-    if (!busy_ && takeOut(food)) noFoodOut_ = false;
+    // Busy means an earlier pop back is under way; the one this pull starts does not hold it up.
+    if (!busy_) {
+      if (plateFood_ && plateFood_ != food) putBack(plateFood_);
+      if (takeOut(food)) noFoodOut_ = false;
+    }
   }
   QXLayer* plate = food->getBaseLayer();
   if (noFoodOut_ || food != handledFood_ || !plate) return false;

@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/RefString.h"
-#include "engine/core/Settings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextureCache.h"
 #include "game/app/ActivityLog.h"
@@ -476,8 +475,7 @@ void OutDoorRoom::onDialogCallBack(int tag, const std::string& path) {
   if (tag != kLiveCameraTag) return;
   buttonsEnabled_ = false;
   screenShot(path);
-  engine::Settings& settings = engine::Settings::instance();
-  if (!settings.getBool("isFirstPhoto")) settings.setBool("isFirstPhoto", true);
+  GameManager::recordProgress("isFirstPhoto");
 }
 
 // --- voices

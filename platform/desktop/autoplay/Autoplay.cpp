@@ -8,6 +8,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Settings.h"
+#include "engine/render/Renderer.h"
 #include "engine/skeleton/node/SkeletonNode.h"
 #include "game/app/ActivityLog.h"
 #include "game/app/GameApplication.h"
@@ -81,6 +82,17 @@ std::string milliseconds(const std::vector<std::pair<std::string, double>>& item
   return out + "}";
 }
 
+// A list of [name, figure] pairs: names may repeat.
+std::string pairs(const std::vector<std::pair<std::string, double>>& items, const char* format) {
+  std::string out = "[";
+  for (size_t i = 0; i < items.size(); ++i) {
+    char figure[32];
+    std::snprintf(figure, sizeof figure, format, items[i].second);
+    out += (i ? ", [" : "[") + quoted(items[i].first) + ", " + figure + "]";
+  }
+  return out + "]";
+}
+
 bool visibleOnScreen(const engine::Node* node) {
   for (; node; node = node->getParent())
     if (!node->isVisible()) return false;
@@ -137,21 +149,24 @@ std::string describe(const Target& target) {
 }  // namespace
 
 std::string Report::toJson() const {
-  char figures[256];
+  char figures[384];
   std::snprintf(figures, sizeof figures,
                 "\"frames\": %llu, \"frame_ms\": {\"p50\": %.3f, \"p95\": %.3f, \"p99\": %.3f, \"max\": %.3f}, "
-                "\"peak_memory_mb\": %.1f",
-                static_cast<unsigned long long>(frames), p50Ms, p95Ms, p99Ms, maxMs, peakMemoryMb);
+                "\"draws_per_frame\": {\"mean\": %.1f, \"max\": %.0f}, "
+                "\"screens_per_frame\": {\"mean\": %.2f, \"max\": %.2f}, \"peak_memory_mb\": %.1f",
+                static_cast<unsigned long long>(frames), p50Ms, p95Ms, p99Ms, maxMs, meanDraws, maxDraws, meanScreens,
+                maxScreens, peakMemoryMb);
   return "{\"journey\": " + quoted(journey) + ", \"puppies\": " + list(puppies) +
          ", \"passed\": " + (passed ? "true" : "false") + ", \"failure\": " + quoted(failure) +
          ", \"scenes\": " + list(scenes) + ", \"activities\": " + list(activities) +
-         ", \"scene_build_ms\": " + milliseconds(sceneBuildMs) + ", " + figures + ", \"errors\": " + list(errors) +
+         ", \"scene_build_ms\": " + milliseconds(sceneBuildMs) + ", " + figures +
+         ", \"peak_memory_mb_by_scene\": " + pairs(peakMemoryMbByScene, "%.1f") + ", \"errors\": " + list(errors) +
          ", \"warnings\": " + list(warnings) + ", \"unexpected_warnings\": " + list(unexpectedWarnings) +
          ", \"missing_warnings\": " + list(missingWarnings) + ", \"screenshots\": " + list(screenshots) + "}";
 }
 
-void summarise(const std::vector<double>& frameMs, Report& report) {
-  std::vector<double> sorted = frameMs;
+void summarise(const Player::Figures& figures, Report& report) {
+  std::vector<double> sorted = figures.frameMs;
   std::sort(sorted.begin(), sorted.end());
   report.frames = sorted.size();
   report.p50Ms = percentile(sorted, 50);
@@ -161,6 +176,20 @@ void summarise(const std::vector<double>& frameMs, Report& report) {
   struct rusage usage {};
   getrusage(RUSAGE_SELF, &usage);
   report.peakMemoryMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  report.peakMemoryMbByScene = figures.peakMbByScene;
+  // The mark is reset as scenes change, which the process's own peak may follow.
+  for (const auto& [scene, mb] : figures.peakMbByScene) report.peakMemoryMb = std::max(report.peakMemoryMb, mb);
+  auto meanAndMax = [](const std::vector<double>& values, double& mean, double& most) {
+    double sum = 0;
+    most = 0;
+    for (double value : values) {
+      sum += value;
+      most = std::max(most, value);
+    }
+    mean = values.empty() ? 0 : sum / static_cast<double>(values.size());
+  };
+  meanAndMax(figures.draws, report.meanDraws, report.maxDraws);
+  meanAndMax(figures.screens, report.meanScreens, report.maxScreens);
 }
 
 void judgeLog(const std::vector<std::string>& expectedWarnings, Report& report) {
@@ -393,6 +422,20 @@ bool Player::runStep(const Step& step) {
   return true;
 }
 
-void Player::afterFrame(double frameMs) { frameMs_.push_back(frameMs); }
+void Player::afterFrame(double frameMs) {
+  figures_.frameMs.push_back(frameMs);
+  if (const engine::Renderer* renderer = engine::Renderer::current()) {
+    figures_.draws.push_back(renderer->stats().drawCalls);
+    figures_.screens.push_back(renderer->stats().screens());
+  }
+  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  if (scene && !scene->getName().empty()) memoryScene_ = scene->getName();  // transitions have none
+  if (!memoryScene_.empty()) memory_.enter(memoryScene_ + " (" + GameManager::sharedGameManager()->getModelName() + ")");
+}
+
+Player::Figures Player::figures() {
+  figures_.peakMbByScene = memory_.finish();
+  return figures_;
+}
 
 }  // namespace autoplay

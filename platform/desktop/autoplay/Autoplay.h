@@ -9,6 +9,7 @@
 #include "engine/core/Geometry.h"
 #include "platform/desktop/autoplay/Gesture.h"
 #include "platform/desktop/autoplay/Journey.h"
+#include "platform/desktop/autoplay/PeakMemory.h"
 
 namespace autoplay {
 
@@ -23,6 +24,10 @@ struct Report {
   uint64_t frames = 0;
   double p50Ms = 0, p95Ms = 0, p99Ms = 0, maxMs = 0;  // update + draw
   double peakMemoryMb = 0;
+  // Each scene's peak while it ran, visit by visit, named "scene (puppy)".
+  std::vector<std::pair<std::string, double>> peakMemoryMbByScene;
+  double meanDraws = 0, maxDraws = 0;  // draw calls per frame
+  double meanScreens = 0, maxScreens = 0;  // times over the frame's pixels drawn per frame
   std::vector<std::string> errors;
   std::vector<std::string> warnings;
   std::vector<std::string> unexpectedWarnings;  // warnings no expected substring matches
@@ -57,7 +62,13 @@ class Player {
   // The longest build of each scene reached, in the order of the first builds.
   std::vector<std::pair<std::string, double>> sceneBuildMs() const;
   const std::vector<std::string>& screenshots() const { return screenshots_; }
-  const std::vector<double>& frameTimes() const { return frameMs_; }
+  // What every frame measured, once the journey has ended.
+  struct Figures {
+    std::vector<double> frameMs;  // update + draw
+    std::vector<double> draws, screens;
+    std::vector<std::pair<std::string, double>> peakMbByScene;
+  };
+  Figures figures();
 
  private:
   // True once the step is done (a gesture: once it has started; its frames play before the next).
@@ -83,11 +94,13 @@ class Player {
   std::vector<std::string> activities_;
   std::vector<std::pair<std::string, double>> sceneBuildMs_;  // reached or not
   std::vector<std::string> screenshots_;
-  std::vector<double> frameMs_;
+  Figures figures_;
+  PeakMemory memory_;
+  std::string memoryScene_;  // the last named scene
 };
 
-// Fills the figures of a report from the frame times and the process's peak memory.
-void summarise(const std::vector<double>& frameMs, Report& report);
+// Fills the figures of a report from what the frames measured and the process's peak memory.
+void summarise(const Player::Figures& figures, Report& report);
 
 // The verdict on the log: an error line fails the journey; warnings are sorted against the
 // substrings the journey expects (neither kind of mismatch fails it; both are listed).

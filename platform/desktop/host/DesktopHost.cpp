@@ -4,11 +4,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
-#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "game/framework/QXUtils.h"
+#include "platform/common/HostDialog.h"
+#include "platform/common/HostFolders.h"
 
 extern char** environ;
 
@@ -87,66 +90,34 @@ void DesktopHost::composeMail(const std::string& arg) {
     QZ_LOGW(kTag, "action 2: the desktop opener could not start");
 }
 
-std::string DesktopHost::ensureFolder(const std::string& folder) const {
-  if (!folder.empty() && !engine::FileUtils::instance().isDirectoryExist(folder))
-    engine::FileUtils::instance().createDirectory(folder);
-  return folder;
-}
-
-std::string DesktopHost::listFolder(const std::string& arg) const {
-  std::vector<std::string> parts = splitAt(arg, '|');
-  parts.resize(2);
-  std::vector<std::string> names;
-  engine::FileUtils::instance().listFiles(parts[0], names);
-  std::string out;
-  for (const std::string& name : names)
-    if (!name.starts_with(".") && name.ends_with(parts[1])) out += name + "|";
-  return out;
-}
-
 void DesktopHost::ignored(int action) const { QZ_LOGI(kTag, "action %d has no desktop meaning", action); }
 
 void DesktopHost::callVoid(int action, const std::string& arg) {
   switch (action) {
     case 1: openWebPage(arg); break;
     case 2: composeMail(arg); break;
+    case 63: openWebPage(splitAt(arg, '|').back()); break;  // "key|page"
     default: ignored(action); break;
   }
 }
 
+bool DesktopHost::serves(int action) const {
+  static constexpr int kServed[] = {1, 2, 3, 5, 7, 18, 28, 32, 33, 40, 63, 64};
+  return std::find(std::begin(kServed), std::end(kServed), action) != std::end(kServed);
+}
+
 void DesktopHost::callVoidCallback(int action, int tag, const std::string& arg) {
-  if (action != 3 && action != 7) {
-    ignored(action);
-    return;
-  }
-  if (!config_.interactive) {
-    QZ_LOGI(kTag, "action %d: no dialog in this run", action);
-    return;
-  }
-  std::string title, message = arg;
-  if (action == 7) {
-    size_t bar = arg.find('|');
-    if (bar != std::string::npos) {
-      title = arg.substr(0, bar);
-      message = arg.substr(bar + 1);
-    }
-  }
-  int answer = dialog_(title, message, action == 3);
-  if (answer < 0) {
-    QZ_LOGW(kTag, "action %d: no dialog could be shown", action);
-    return;
-  }
-  if (action == 3) QXUtils::onHostCallback(tag, answer == 1 ? "1" : "0", action);
+  if (!platform::showDialogAction(action, tag, arg, config_.interactive, dialog_, kTag)) ignored(action);
 }
 
 std::string DesktopHost::callReturnString(int action, const std::string& arg) {
   switch (action) {
-    case 5: return ensureFolder(config_.albumFolder);
+    case 5: return platform::ensureFolder(config_.albumFolder);
     case 18: return config_.version;
-    case 28: return listFolder(arg);
+    case 28: return platform::listFolder(arg);
     case 32: return "";  // the desktop does not consume the back key
     case 33: return "Desktop";
-    case 40: return ensureFolder(config_.tempFolder);
+    case 40: return platform::ensureFolder(config_.tempFolder);
     case 64: return "";
     default: ignored(action); return "";
   }

@@ -43,8 +43,7 @@ engine::GLContext* Runner::context() const {
 
 int Runner::run(engine::Application& app) {
   if (!start(app)) return 1;
-  while (step()) {
-  }
+  while (step()) waitForNextFrame();
   shutdown();
   return 0;
 }
@@ -110,7 +109,6 @@ bool Runner::step() {
   director->mainLoop(dt);
   // A window saves its shots just before the swap; the offscreen frame keeps what was drawn.
   if (headless_ && director->isAnimating()) capture_.capture(*headless_, frames_);
-  if (window_) pace();
   return frameLimit_ == 0 || frames_ < frameLimit_;
 }
 
@@ -225,7 +223,8 @@ float Runner::nextDelta() {
   return std::clamp(dt, 0.0f, kMaxStep);
 }
 
-void Runner::pace() {
+void Runner::waitForNextFrame() {
+  if (!window_) return;
   auto interval = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<float>(engine::Director::getInstance()->getAnimationInterval()));
   nextDeadline_ += interval;

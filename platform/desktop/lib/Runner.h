@@ -42,8 +42,13 @@ class Runner {
   // The pieces of run, for tests. start is false (with a log line) when the frame, the renderer
   // or the application fails; nothing is left running then.
   bool start(engine::Application& app);
-  // One frame: the pending events, then the director. False once the run should end.
+  // One frame: the pending events, then the director. False once the run should end. Whoever
+  // drives the frames paces them: run() and the desktop's autoplay wait for the next frame's
+  // time, the browser calls this once per animation frame.
   bool step();
+  // A window sleeps until the next frame is due (vsync may have waited already); headless is
+  // never paced.
+  void waitForNextFrame();
   // Ends the director, flushes the settings, shuts the audio down, closes the window.
   void shutdown();
 
@@ -70,7 +75,6 @@ class Runner {
   void enterBackground();
   void enterForeground();
   float nextDelta();
-  void pace();
 
   RunnerOptions options_;
   uint64_t frameLimit_;

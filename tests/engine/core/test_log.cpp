@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,58 @@ TEST_F(LogTest, ALongLineOfControlsIsCutCleanlyNotOverrun) {
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.size() % 4, 0u);  // only whole escapes
   EXPECT_EQ(shown.substr(0, 8), "\\x1b\\x1b");
+}
+
+class DataFileLogTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine::forgetReportedDataFiles();
+    engine::setLogSink([this](engine::LogLevel, const char*, const char* message) { lines.emplace_back(message); });
+  }
+  void TearDown() override { engine::setLogSink(nullptr); }
+
+  std::vector<std::string> lines;
+};
+
+// A broken file the game asks for again and again, through readers nested in one another.
+TEST_F(DataFileLogTest, TheFirstWarningOrErrorAboutAFileIsTheOnlyOne) {
+  for (int lookUp = 0; lookUp < 3; ++lookUp) {
+    engine::DataFileScope layout("game/json/a.json");
+    QZ_LOGI("Test", "info lines pass");
+    {
+      engine::DataFileScope picture("base/none.png");
+      QZ_LOGE("Test", "texture file not found: %s", "base/none.png");
+    }
+    QZ_LOGW("Test", "a consequence: no picture for the button");
+  }
+  {
+    engine::DataFileScope picture("base/none.png");
+    QZ_LOGE("Test", "another reader, the same missing file");
+  }
+  {
+    engine::DataFileScope other("game/json/b.json");
+    QZ_LOGE("Test", "malformed JSON at offset 0");
+  }
+  QZ_LOGE("Test", "outside any file");
+  QZ_LOGE("Test", "outside any file");
+  EXPECT_EQ(lines, (std::vector<std::string>{"info lines pass", "texture file not found: base/none.png",
+                                             "info lines pass", "info lines pass",
+                                             "malformed JSON at offset 0 (game/json/b.json)", "outside any file",
+                                             "outside any file"}));
+
+  engine::forgetReportedDataFiles();
+  lines.clear();
+  engine::DataFileScope picture("base/none.png");
+  QZ_LOGE("Test", "reported again");
+  EXPECT_EQ(lines, std::vector<std::string>{"reported again (base/none.png)"});
+}
+
+TEST_F(DataFileLogTest, ScopesBelongToTheirThread) {
+  engine::DataFileScope mine("mine.png");
+  std::thread([] { QZ_LOGE("Test", "a worker's line"); }).join();
+  QZ_LOGE("Test", "the reader's line");
+  std::thread([] { QZ_LOGE("Test", "a worker's line"); }).join();
+  EXPECT_EQ(lines, (std::vector<std::string>{"a worker's line", "the reader's line (mine.png)", "a worker's line"}));
 }
 
 }  // namespace

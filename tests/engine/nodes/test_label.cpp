@@ -1,13 +1,21 @@
 #include "engine/nodes/Label.h"
 
 #include "engine/nodes/LabelBMFont.h"
+#include "engine/render/FontRasterizer.h"
 #include "tests/engine/nodes/NodesTestSupport.h"
 
 using namespace engine;
 
 namespace {
 
-using LabelTest = qztest::NodesTest;
+// Labels draw with the shipped font, from the built resources.
+class LabelTest : public qztest::NodesTest {
+ protected:
+  void SetUp() override {
+    qztest::NodesTest::SetUp();
+    FontRasterizer::shared().setResourceRoots({QZ_RES_DIR});
+  }
+};
 
 // Where a label left ink in the frame: the box around every pixel with coverage.
 struct Ink {

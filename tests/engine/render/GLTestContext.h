@@ -76,6 +76,7 @@ constexpr engine::Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0,
 class LogCapture {
  public:
   LogCapture() {
+    engine::forgetReportedDataFiles();  // what an earlier capture saw reported is reported again
     engine::setLogSink([this](engine::LogLevel level, const char* tag, const char* message) {
       if (level >= engine::LogLevel::Warn) lines.push_back(std::string(tag) + ": " + message);
     });

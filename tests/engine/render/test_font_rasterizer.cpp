@@ -69,8 +69,10 @@ class LogCapture {
   std::vector<std::string> lines;
 };
 
+// The shipped font, from the built resources.
 class FontRasterizerTest : public testing::Test {
  protected:
+  void SetUp() override { rasterizer_.setResourceRoots({QZ_RES_DIR}); }
   void TearDown() override { engine::AutoreleasePool::instance().drain(); }
 
   RefPtr<Image> render(const std::string& text, const TextLayout& layout, const std::string& font = "Arial") {
@@ -168,7 +170,12 @@ TEST_F(FontRasterizerTest, BrokenUtf8AndOddSizesDoNotCrash) {
   EXPECT_FALSE(render("Hi", layoutOf(0)));
   EXPECT_FALSE(render("Hi", layoutOf(-5)));
   EXPECT_FALSE(render("Hi", layoutOf(NAN)));
-  EXPECT_EQ(log.lines.size(), 3u);
+  // An area past any picture's size, from a broken layout: refused before any int conversion.
+  EXPECT_FALSE(render("Hi", layoutOf(20, 1e30f, 20)));
+  EXPECT_FALSE(render("Hi", layoutOf(20, 20, INFINITY)));
+  EXPECT_EQ(log.lines.size(), 5u);
+  // NaN and negative areas mean no area: the text's own size.
+  EXPECT_TRUE(render("Hi", layoutOf(20, NAN, -1)));
 }
 
 class FontFiles : public FontRasterizerTest {
@@ -179,7 +186,7 @@ class FontFiles : public FontRasterizerTest {
     root_ = pattern;
     std::filesystem::copy_file("/usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf", root_ + "/fancy.ttf");
     std::ofstream(root_ + "/broken.ttf") << "not a font";
-    rasterizer_.setResourceRoots({root_ + "/missing", root_});
+    rasterizer_.setResourceRoots({root_ + "/missing", root_, QZ_RES_DIR});
   }
   void TearDown() override {
     std::filesystem::remove_all(root_);
@@ -190,7 +197,7 @@ class FontFiles : public FontRasterizerTest {
 
 TEST_F(FontFiles, NamesResolveToPathsRootsOrTheDefault) {
   LogCapture log;
-  const std::string kDefault = FontRasterizer::kDefaultFontFile;
+  const std::string kDefault = std::string(QZ_RES_DIR) + "/" + FontRasterizer::kDefaultFont;
   EXPECT_EQ(rasterizer_.resolveFontFile("Arial"), kDefault);
   EXPECT_EQ(rasterizer_.resolveFontFile("Marker Felt"), kDefault);
   EXPECT_EQ(rasterizer_.resolveFontFile(""), kDefault);

@@ -227,4 +227,101 @@ TEST_F(RendererTest, ColouredTrianglesCoverTheirArea) {
   EXPECT_PIXEL_NEAR(pixelAt(frame, 300, 300), qztest::kClear, 0);
 }
 
+TEST_F(RendererTest, QuadsThatCoverNoPixelNeverReachGL) {
+  struct Case {
+    const char* name;
+    Rect rect;
+    uint32_t drawCalls;
+  };
+  const Case cases[] = {
+      {"left of the frame", {-50, 100, 40, 40}, 0},
+      {"above the frame", {100, 768, 40, 40}, 0},
+      {"across the right edge", {1000, 100, 40, 40}, 1},
+      {"between two pixel centres", {10.6f, 100, 0.3f, 40}, 0},
+      {"a pixel wide", {10.4f, 100, 0.3f, 40}, 1},
+  };
+  Texture2D* texture = Texture2D::createWithImage(qztest::solidImage(4, 4, qztest::kRed));
+  for (const Case& c : cases) {
+    drawDirect([&](Renderer* r) { r->drawQuad(texture, rectQuad(c.rect, qztest::kWhite), BlendFunc::normal()); });
+    EXPECT_EQ(stats().drawCalls, c.drawCalls) << c.name;
+    EXPECT_EQ(stats().skippedQuads, 1 - c.drawCalls) << c.name;
+  }
+  // Outside the scissor: skipped, and a later visible quad of the same batch still lands.
+  Image* frame = drawDirect([&](Renderer* r) {
+    r->pushScissor({0, 0, 100, 100});
+    r->drawQuad(nullptr, rectQuad({200, 200, 50, 50}, qztest::kRed), BlendFunc::normal());
+    r->drawQuad(nullptr, rectQuad({10, 10, 50, 50}, qztest::kGreen), BlendFunc::normal());
+    r->popScissor();
+  });
+  EXPECT_EQ(stats().drawCalls, 1u);
+  EXPECT_EQ(stats().skippedQuads, 1u);
+  EXPECT_PIXEL_NEAR(pixelAt(frame, 20, 20), qztest::kGreen, 0);
+  EXPECT_PIXEL_NEAR(pixelAt(frame, 220, 220), qztest::kClear, 0);
+
+  // A clear quad adds nothing "over" or added, but a mask keeps the target only where it is opaque.
+  const Quad clear = fullScreen(qztest::kClear);
+  drawDirect([&](Renderer* r) { r->drawQuad(texture, clear, BlendFunc::normal()); });
+  EXPECT_EQ(stats().drawCalls, 0u) << "over";
+  drawDirect([&](Renderer* r) { r->drawQuad(texture, clear, BlendFunc::additive()); });
+  EXPECT_EQ(stats().drawCalls, 0u) << "additive";
+  frame = drawDirect([&](Renderer* r) { r->drawQuad(texture, clear, BlendFunc::mask()); }, {0, 0, 1, 1});
+  EXPECT_EQ(stats().drawCalls, 1u) << "mask";
+  EXPECT_PIXEL_NEAR(pixelAt(frame, 20, 20), qztest::kClear, 0);
+}
+
+TEST_F(RendererTest, DrawnPixelsAreCountedInScreens) {
+  struct Case {
+    const char* name;
+    std::function<void(Renderer*)> draw;
+    double screens;
+  };
+  const Quad half = rectQuad({0, 0, 512, 768}, qztest::kRed);
+  Quad diamond;  // a square of side 100·√2 turned 45°: half the area of its box
+  diamond.bl = {{500, 300}, qztest::kRed, {}};
+  diamond.br = {{600, 400}, qztest::kRed, {}};
+  diamond.tl = {{400, 400}, qztest::kRed, {}};
+  diamond.tr = {{500, 500}, qztest::kRed, {}};
+  const Case cases[] = {
+      {"the whole frame", [&](Renderer* r) { r->drawQuad(nullptr, fullScreen(qztest::kRed), BlendFunc::normal()); }, 1},
+      {"twice half of it",
+       [&](Renderer* r) {
+         r->drawQuad(nullptr, half, BlendFunc::normal());
+         r->drawQuad(nullptr, half, BlendFunc::normal());
+       },
+       1},
+      {"half of it off the frame",
+       [&](Renderer* r) { r->drawQuad(nullptr, rectQuad({-512, 0, 1024, 768}, qztest::kRed), BlendFunc::normal()); },
+       0.5},
+      {"a turned square", [&](Renderer* r) { r->drawQuad(nullptr, diamond, BlendFunc::normal()); }, 20000.0 / (1024 * 768)},
+  };
+  for (const Case& c : cases) {
+    drawDirect(c.draw);
+    EXPECT_NEAR(stats().screens(), c.screens, 1e-3) << c.name;
+  }
+}
+
+// A texel exactly on each pixel samples the same with or without filtering; anything else keeps
+// the texture's own (linear) filtering.
+TEST_F(RendererTest, OnlyQuadsOfOneTexelPerPixelSampleUnfiltered) {
+  Texture2D* texture = Texture2D::createWithImage(qztest::quadrantImage(4, 4));
+  Image* frame = drawDirect([&](Renderer* r) {
+    r->drawQuad(texture, rectQuad({100, 100, 4, 4}, qztest::kWhite), BlendFunc::normal());
+    r->drawQuad(texture, rectQuad({200, 100, 8, 8}, qztest::kWhite), BlendFunc::normal());
+  });
+  EXPECT_PIXEL_NEAR(pixelAt(frame, 101, 102), qztest::kRed, 0);
+  EXPECT_PIXEL_NEAR(pixelAt(frame, 102, 102), qztest::kGreen, 0);
+  EXPECT_PIXEL_NEAR(pixelAt(frame, 101, 101), qztest::kBlue, 0);
+  EXPECT_PIXEL_NEAR(pixelAt(frame, 102, 101), qztest::kWhite, 0);
+  // Scaled twice over: the pixels either side of the middle mix red and green.
+  Color4B mixed = pixelAt(frame, 203, 106);
+  EXPECT_GT(mixed.r, 0);
+  EXPECT_GT(mixed.g, 0);
+  EXPECT_EQ(texture->getParams().filter, TextureFilter::Linear);
+  // Unscaled but half a pixel off: filtered too.
+  frame = drawDirect([&](Renderer* r) { r->drawQuad(texture, rectQuad({100.5f, 100, 4, 4}, qztest::kWhite), BlendFunc::normal()); });
+  mixed = pixelAt(frame, 102, 102);
+  EXPECT_GT(mixed.r, 0);
+  EXPECT_GT(mixed.g, 0);
+}
+
 }  // namespace

@@ -120,7 +120,8 @@ TEST_F(TextureCacheTest, BrokenFilesGiveNullAndOneLogLine) {
     qztest::LogCapture log;
     EXPECT_EQ(cache().addImage(name), nullptr) << name;
     EXPECT_EQ(Sprite::create(name), nullptr) << name;
-    EXPECT_EQ(log.lines.size(), 2u) << name;  // one per attempt
+    EXPECT_EQ(log.lines.size(), 1u) << name;  // the second attempt at the same file says nothing new
+    EXPECT_NE(log.lines.front().find(name), std::string::npos) << log.lines.front();
   }
   EXPECT_EQ(cache().textureCount(), 0u);
 }

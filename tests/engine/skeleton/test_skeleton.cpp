@@ -188,5 +188,69 @@ INSTANTIATE_TEST_SUITE_P(
       return name.substr(0, name.find('-'));
     });
 
+// Every mode but normal under a parent that is sheared and scaled unevenly, and under a mirroring
+// one, at skeleton scales of 1, uneven and mirrored (transform-modes.json). The expected matrices
+// come from transform_modes_expected.py beside the fixture: without scale, the x axis points along
+// the parent's image of the bone's rotation with the skeleton's scale taken out, the y axis a
+// quarter turn on (mirrored by noScale under a mirroring parent), then the bone's own shear and
+// scale, and the skeleton's scale again.
+struct TransformModeCase {
+  const char* bone;
+  float skeletonScaleX, skeletonScaleY;
+  float a, b, c, d;
+};
+
+class ModesUnderShearAndSkeletonScale : public testing::TestWithParam<TransformModeCase> {};
+
+TEST_P(ModesUnderShearAndSkeletonScale, PoseBonesAsTheirModeInherits) {
+  RefPtr<SkeletonData> data = SkeletonData::loadFile(test::spineFixture("transform-modes.json"), nullptr);
+  ASSERT_TRUE(data);
+  Skeleton skeleton(data);
+  const TransformModeCase& expected = GetParam();
+  skeleton.setScale(expected.skeletonScaleX, expected.skeletonScaleY);
+  skeleton.updateWorldTransform();
+  const Bone* bone = skeleton.findBone(expected.bone);
+  ASSERT_NE(bone, nullptr);
+  EXPECT_NEAR(bone->a, expected.a, 1e-4);
+  EXPECT_NEAR(bone->b, expected.b, 1e-4);
+  EXPECT_NEAR(bone->c, expected.c, 1e-4);
+  EXPECT_NEAR(bone->d, expected.d, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ModesUnderShearAndSkeletonScale,
+    testing::ValuesIn(std::vector<TransformModeCase>{
+    {"sheared", 1, 1, 1.43754f, -0.07312f, 1.08327f, 0.59553f},
+    {"sheared-noScale", 1, 1, 0.77764f, -0.66525f, 1.04176f, 0.44434f},
+    {"sheared-noScaleOrReflection", 1, 1, 0.77764f, -0.66525f, 1.04176f, 0.44434f},
+    {"sheared-noRotationOrReflection", 1, 1, 1.88186f, -0.26235f, 1.38856f, 0.45254f},
+    {"sheared-onlyTranslation", 1, 1, 1.06490f, -0.57358f, 0.74565f, 0.81915f},
+    {"mirrored", 1, 1, 0.91925f, -1.05655f, -0.77135f, -2.26577f},
+    {"mirrored-noScale", 1, 1, -0.09744f, -1.49286f, -0.99524f, 0.14616f},
+    {"mirrored-noScaleOrReflection", 1, 1, -0.09744f, 1.49286f, -0.99524f, -0.14616f},
+    {"sheared", 2, 0.5, 2.87509f, -0.14624f, 0.54163f, 0.29776f},
+    {"sheared-noScale", 2, 0.5, 1.55528f, -1.33051f, 0.52088f, 0.22217f},
+    {"sheared-noScaleOrReflection", 2, 0.5, 1.55528f, -1.33051f, 0.52088f, 0.22217f},
+    {"sheared-noRotationOrReflection", 2, 0.5, 3.76371f, -0.52470f, 0.69428f, 0.22627f},
+    {"sheared-onlyTranslation", 2, 0.5, 2.12980f, -1.14715f, 0.37282f, 0.40958f},
+    {"mirrored", 2, 0.5, 1.83851f, -2.11309f, -0.38567f, -1.13288f},
+    {"mirrored-noScale", 2, 0.5, -0.19488f, -2.98572f, -0.49762f, 0.07308f},
+    {"mirrored-noScaleOrReflection", 2, 0.5, -0.19488f, 2.98572f, -0.49762f, -0.07308f},
+    {"sheared", -1.5, 1, -2.15632f, 0.10968f, 1.08327f, 0.59553f},
+    {"sheared-noScale", -1.5, 1, -1.16646f, 0.99788f, 1.04176f, 0.44434f},
+    {"sheared-noScaleOrReflection", -1.5, 1, -1.16646f, 0.99788f, 1.04176f, 0.44434f},
+    {"sheared-noRotationOrReflection", -1.5, 1, -2.82278f, 0.39353f, 1.38856f, 0.45254f},
+    {"sheared-onlyTranslation", -1.5, 1, -1.59735f, 0.86036f, 0.74565f, 0.81915f},
+    {"mirrored", -1.5, 1, -1.37888f, 1.58482f, -0.77135f, -2.26577f},
+    {"mirrored-noScale", -1.5, 1, 0.14616f, 2.23929f, -0.99524f, 0.14616f},
+    {"mirrored-noScaleOrReflection", -1.5, 1, 0.14616f, -2.23929f, -0.99524f, -0.14616f},
+    }),
+    [](const testing::TestParamInfo<TransformModeCase>& info) {
+      std::string name = info.param.bone;
+      for (char& c : name)
+        if (c == '-') c = '_';
+      return name + "_" + std::to_string(info.index);
+    });
+
 }  // namespace
 }  // namespace engine

@@ -146,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ParentListedLater", R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b"}]})"},
         BadInput{"SlotOfMissingBone", R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "x"}]})"},
         BadInput{"DeepNesting", std::string(100000, '[')},
+        // A later major version means other things by the same fields.
+        BadInput{"LaterMajorVersion", R"({"skeleton": {"spine": "4.0.64"}, "bones": [{"name": "root"}]})"},
         // Animations that could never end: a scene waiting for them would wait for ever.
         BadInput{"KeyTimeBeyondAFloat", R"({"bones": [{"name": "root"}], "animations": {"aniHappy":
                    {"bones": {"root": {"rotate": [{"time": 0}, {"time": 1e308, "angle": 5}]}}}}})"},
@@ -154,6 +156,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"EventTimeBeyondAFloat", R"({"bones": [{"name": "root"}], "events": {"e": {}},
                    "animations": {"a": {"events": [{"time": -1e308, "name": "e"}, {"time": 1e308, "name": "e"}]}}})"}),
     [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+
+TEST(SkeletonJson, TwoColourTintReadsAndKeysBothColours) {
+  RefPtr<SkeletonData> data = SkeletonData::loadJson(R"({
+    "bones": [{"name": "root"}],
+    "slots": [{"name": "a", "bone": "root", "color": "ff000080", "dark": "204060"}, {"name": "b", "bone": "root"}],
+    "animations": {"tint": {"slots": {"a": {"twoColor": [{"time": 0, "light": "00ff00ff", "dark": "000000"},
+                                                         {"time": 1, "light": "00ff00ff", "dark": "ffffff"}]}}}}
+  })", nullptr);
+  ASSERT_TRUE(data);
+  EXPECT_TRUE(data->getSlots()[0].hasDarkColor);
+  EXPECT_FALSE(data->getSlots()[1].hasDarkColor);
+  EXPECT_FLOAT_EQ(data->getSlots()[0].darkColor.g, 0x40 / 255.0f);
+  Skeleton skeleton(data);
+  data->findAnimation("tint")->apply(skeleton, 0.5f, false);
+  EXPECT_EQ(skeleton.getSlots()[0].color.g, 1);
+  EXPECT_FLOAT_EQ(skeleton.getSlots()[0].darkColor.b, 0.5f);
+}
 
 TEST(SkeletonJson, AnAnimationOfAnHourIsStillRead) {
   RefPtr<SkeletonData> data = SkeletonData::loadJson(R"({"bones": [{"name": "root"}], "animations": {"long":

@@ -24,13 +24,10 @@ TEST(GameManager, FreshInstallAndPersistedProgress) {
   gm->cleanThisDogDone("Vodod");
   EXPECT_TRUE(gm->isThisDogCureDone("Vodod"));
   EXPECT_TRUE(gm->isThisDogCleanDone("Vodod"));
-  // Only the treatment was flushed: a store reading the file sees it, not the wash.
+  // Both are on disk at once: a store reading the file (a game killed now, started again) sees them.
   engine::Settings fromDisk(scratch / "settings.xml");
   EXPECT_TRUE(fromDisk.getBool("Vodod"));
-  EXPECT_FALSE(fromDisk.getBool("isCleanVodod"));
-  engine::Settings::instance().flush();
-  engine::Settings again(scratch / "settings.xml");
-  EXPECT_TRUE(again.getBool("isCleanVodod"));
+  EXPECT_TRUE(fromDisk.getBool("isCleanVodod"));
 
   gm->storeDog("Vodod", nullptr);
   EXPECT_EQ(gm->restoreDog("Vodod"), nullptr);

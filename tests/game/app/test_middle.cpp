@@ -103,24 +103,19 @@ TEST_P(MiddleRouting, BuildsTheDestinationWithItsEffects) {
   enterMiddle(c.jump);
   play(3.4f);
 
-  std::vector<std::string> expected;
-  if (*c.built) expected.push_back(c.built);
-  EXPECT_EQ(built, expected);
+  EXPECT_EQ(built, std::vector<std::string>{c.built});
   const std::vector<std::string>& registered = QXUtils::effectKeys();
   EXPECT_EQ(std::set<std::string>(registered.begin(), registered.end()), keys);
   EXPECT_EQ(registered.size(), keys.size());  // none twice
   auto* growing = dynamic_cast<CustomTransProgressInOut*>(harness_->director()->getRunningScene());
-  if (*c.built)
-    EXPECT_TRUE(growing && growing->isReveal());
-  else
-    EXPECT_EQ(runningName(), "Middle");
+  EXPECT_TRUE(growing && growing->isReveal());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryJumpType, MiddleRouting,
     testing::Values(PassCase{"RescueOfCara", JumpRescue, 4, "Rescue 4", EffectSet::Rescue},
                     PassCase{"BookRoomRescueOfYomi", JumpBookRoomRescue, 5, "Rescue 5", EffectSet::Rescue},
-                    PassCase{"RescueOfModel7", JumpRescue, 7, "", EffectSet::Rescue},
+                    PassCase{"RescueOfModel7", JumpRescue, 7, "ChoosePet 0", EffectSet::Rescue},
                     PassCase{"HomeInTheBathroom", JumpHome, 2, "Home 0", EffectSet::Home},
                     PassCase{"HomeInTheBookRoom", JumpBookRoom, 2, "Home 5", EffectSet::Home},
                     PassCase{"HomeAfterCure", JumpHomeAfterCure, 2, "Home 0", EffectSet::HomeAfterCure},
@@ -128,8 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PassCase{"BookRoomCure", JumpBookRoomCure, 2, "Clinic 0", EffectSet::Clinic},
                     PassCase{"Welcome", JumpWelcome, 2, "Title 0", EffectSet::None},
                     PassCase{"ChoosePet", JumpChoosePet, 2, "ChoosePet 0", EffectSet::None},
-                    PassCase{"None", JumpNone, 2, "", EffectSet::None},
-                    PassCase{"Unknown", static_cast<JumpType>(7), 2, "", EffectSet::None}),
+                    // Nowhere to go: back to the pet selection.
+                    PassCase{"None", JumpNone, 2, "ChoosePet 0", EffectSet::None},
+                    PassCase{"Unknown", static_cast<JumpType>(7), 2, "ChoosePet 0", EffectSet::None}),
     [](const testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MiddleTest, AFullPassShrinksIntoTheLoadingSceneWaitsThenGrowsIntoTheDestination) {
@@ -194,36 +190,40 @@ TEST_F(MiddleTest, DropsUnusedTexturesBeforeBuildingTheDestination) {
   EXPECT_NE(engine::TextureCache::instance().textureForKey("game/middle/logo.png"), nullptr);
 }
 
-struct StayCase {
+struct FallbackCase {
   const char* name;
   JumpType jump;
   int modelNo;
-  Destination unbuilt;  // taken off the map; None keeps every stand-in
+  Destination unbuilt;  // its factory builds nothing, as when its files are broken
+  const char* landsOn;
 };
 
-class MiddleStays : public MiddleTest, public testing::WithParamInterface<StayCase> {};
+class MiddleFallsBack : public MiddleTest, public testing::WithParamInterface<FallbackCase> {};
 
-TEST_P(MiddleStays, WithoutADestinationAndTheBackKeyStillLeadsToTheTitle) {
-  const StayCase& c = GetParam();
+// Never a dead end: a destination that cannot be built sends the child back, with one line.
+TEST_P(MiddleFallsBack, ToThePetSelectionOrTheTitleWhenTheDestinationCannotBeBuilt) {
+  const FallbackCase& c = GetParam();
   harness_->director()->setFrameDrawer(nullptr);
-  if (c.unbuilt != Destination::None) SceneRouter::registerDestination(c.unbuilt, nullptr);
+  if (c.unbuilt != Destination::None) SceneRouter::registerDestination(c.unbuilt, [](int) { return nullptr; });
   GameManager::sharedGameManager()->setModelNo(c.modelNo);
+  qztest::LogCapture log;
   enterMiddle(c.jump);
   play(8);
-  EXPECT_EQ(runningName(), "Middle");
-  EXPECT_TRUE(built.empty());
-
-  harness_->backKey();
-  play(1.1f);
-  EXPECT_EQ(runningName(), "Title");
+  EXPECT_EQ(runningName(), c.landsOn);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("cannot be built"), std::string::npos) << log.lines[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(NowhereToGo, MiddleStays,
-                         testing::Values(StayCase{"JumpNone", JumpNone, 2, Destination::None},
-                                         StayCase{"UnknownJumpType", static_cast<JumpType>(7), 2, Destination::None},
-                                         StayCase{"RescueOfModel7", JumpRescue, 7, Destination::None},
-                                         StayCase{"ClinicNotBuiltYet", JumpClinic, 2, Destination::Clinic}),
-                         [](const testing::TestParamInfo<StayCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    NowhereToGo, MiddleFallsBack,
+    testing::Values(FallbackCase{"JumpNone", JumpNone, 2, Destination::None, "ChoosePet"},
+                    FallbackCase{"UnknownJumpType", static_cast<JumpType>(7), 2, Destination::None, "ChoosePet"},
+                    FallbackCase{"RescueOfModel7", JumpRescue, 7, Destination::None, "ChoosePet"},
+                    FallbackCase{"BrokenRescue", JumpRescue, 5, Destination::Rescue, "ChoosePet"},
+                    FallbackCase{"BrokenHome", JumpHome, 5, Destination::Home, "ChoosePet"},
+                    FallbackCase{"BrokenClinic", JumpClinic, 2, Destination::Clinic, "ChoosePet"},
+                    FallbackCase{"BrokenPetSelection", JumpChoosePet, 2, Destination::ChoosePet, "Title"}),
+    [](const testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MiddleTest, BackKeyFadesThroughWhiteToTheTitleWithoutRouting) {
   enterMiddle(JumpClinic);

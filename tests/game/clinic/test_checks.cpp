@@ -14,9 +14,9 @@ using clinictest::ClinicTest;
 class ChecksTest : public ClinicTest {
  protected:
   // Puts the heart check's electrode on the heart with the clock that decides the outcome.
-  P010* electrodeOnHeart(bool healthy) {
+  P010* electrodeOnHeart(bool healthy, engine::Vec2 miss = {}) {
     P010* heart = disease<P010>(1);
-    engine::Vec2 pad = world(find("heart_pad"));
+    engine::Vec2 pad = world(find("heart_pad")) + miss;
     drag(world(tray(1)), pad + engine::Vec2{0, -100}, 10, 0, false);
     engine::Clock::setOverride(heartClock(healthy));
     for (int i = 1; i <= 5; ++i) {
@@ -92,6 +92,29 @@ TEST_F(ChecksTest, AnIllHeartIsCuredPillByPillAndAStrayPillGoesBack) {
   EXPECT_TRUE(heart->isCompleted());
   EXPECT_FALSE(played("P010_1"));
   EXPECT_EQ(finished, std::vector<std::string>{"P010"});
+}
+
+// A fingertip's width off still lands the pad on the heart; a real miss sends the pad back
+// while the arrow stays a moment to show where it goes.
+TEST_F(ChecksTest, APadDroppedWithinAFingertipOfTheHeartStillCounts) {
+  struct Case {
+    engine::Vec2 miss;
+    bool counts;
+  };
+  for (Case c : {Case{{35, 0}, true}, Case{{-27, -27}, true}, Case{{0, -38}, true}, Case{{70, 0}, false},
+                 Case{{0, -70}, false}}) {
+    SCOPED_TRACE(testing::Message() << c.miss.x << "," << c.miss.y);
+    ASSERT_NE(enter(kCara, {"P010"}), nullptr);
+    P010* heart = electrodeOnHeart(true, c.miss);
+    play(0.2f);
+    EXPECT_EQ(heart->getElectrode()->isVisible(), c.counts);
+    EXPECT_EQ(heart->getCureState() == Inactive, !c.counts);
+    if (!c.counts) {
+      EXPECT_NE(find("hint"), nullptr) << "the arrow shows where the pad goes";
+      play(1.5f);
+      EXPECT_EQ(find("hint"), nullptr);
+    }
+  }
 }
 
 TEST_F(ChecksTest, TheElectrodeStopsRisingBeforeItsLeadShows) {

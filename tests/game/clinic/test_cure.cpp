@@ -113,8 +113,9 @@ TEST_F(CureTest, TheVisitEndsOnceAndLeavesForHomeOrTheBookRoom) {
     JumpType leavesFor;
   };
   for (Case c : {Case{JumpClinic, JumpHomeAfterCure}, Case{JumpBookRoomCure, JumpBookRoom}}) {
-    engine::Settings::instance().setBool("Vodod", false);
+    engine::Settings::instance().setBool("Vodod", c.entered == JumpBookRoomCure);  // the book room's are treated
     engine::Settings::instance().setBool("isFirstCured", false);
+    engine::Settings::instance().flush();
     finished.clear();
     ASSERT_NE(enter(kVodod, {"P010", "P011", kEmptySlot, kEmptySlot}, c.entered), nullptr);
     for (const auto& d : cure->getAllDisease()) d->setCompleted(true);
@@ -122,7 +123,7 @@ TEST_F(CureTest, TheVisitEndsOnceAndLeavesForHomeOrTheBookRoom) {
     play(2.0f);
     EXPECT_TRUE(cure->isVisitFinished());
     EXPECT_TRUE(GameManager::sharedGameManager()->isThisDogCureDone("Vodod"));
-    EXPECT_TRUE(engine::Settings::instance().getBool("isFirstCured"));
+    EXPECT_TRUE(engine::Settings(folder / "settings.xml").getBool("isFirstCured")) << "on disk at once";
     EXPECT_EQ(finished, (std::vector<std::string>{"P010", "P011"}));
     EXPECT_EQ(std::count_if(audio.effects.begin(), audio.effects.end(),
                             [](const std::string& f) { return f.find("P009_6") != std::string::npos; }),

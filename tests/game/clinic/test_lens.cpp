@@ -8,6 +8,7 @@
 #include "game/clinic/treatments/P007.h"
 #include "game/clinic/treatments/P008.h"
 #include "game/clinic/treatments/P009.h"
+#include "game/framework/QXLayerJsonEx.h"
 #include "game/pet/PetModel.h"
 
 namespace {
@@ -189,6 +190,30 @@ TEST_F(LensTest, TheDropperDropsPastFourFifthsAndFourDropsHealEachEye) {
   EXPECT_EQ(lens->getCurrentEye(), 0);
   EXPECT_EQ(finished, std::vector<std::string>{"P007"});
 }
+
+// The puppy and its marks carry the screen's scale once, as the magnifier and the tools do, and
+// the zoom doubles that scale: the lens finds the eye on its spot and the dropper shows.
+class LensOnEveryShape : public LensTest, public testing::WithParamInterface<apptest::Shape> {
+ protected:
+  void SetUp() override {
+    LensTest::SetUp();
+    useShape(GetParam());
+  }
+};
+
+TEST_P(LensOnEveryShape, TheLensFindsTheRedEyeOnItsSpotAndTheZoomShowsTheDropper) {
+  auto* lens = lensOnDisease<P007>("P007");
+  ASSERT_TRUE(lens->isFound());
+  EXPECT_NEAR(cure->getModel()->getScale(), 1, 1e-6) << "the layout alone scales the puppy";
+  EXPECT_FLOAT_EQ(cure->getSceneJson()->getScale(), 2 * cure->getSceneJson()->getSavedScale());
+  QXSprite* dropper = lens->getDropper();
+  EXPECT_TRUE(inView(dropper->getContentRectInWorld()));
+  pinch(dropper, 150 * TO_SCALE_HEIGHT, 100 * TO_SCALE_HEIGHT);  // fingers as far apart on the dropper as on 4:3
+  EXPECT_EQ(lens->getDropCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clinic, LensOnEveryShape,
+                         testing::Values(apptest::kTablet, apptest::kLaptop, apptest::kPhone), apptest::shapeName);
 
 TEST_F(LensTest, BrushingClearsTheStainButEveryBitOfTartarMustGo) {
   auto* lens = lensOnDisease<P008>("P008");

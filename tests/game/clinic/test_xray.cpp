@@ -189,7 +189,7 @@ TEST_F(XRayTest, ABonePieceCountsOnlyOnTheSlotWithItsTagAndClose) {
       if (bones->getSubNodeByKey("bone_" + std::to_string(s))->getTag() == piece->getTag())
         own = bones->getSubNodeByKey("bone_" + std::to_string(s));
     ASSERT_NE(own, nullptr) << key;
-    drag(world(piece), world(own) + engine::Vec2{0, 30}, 10);  // its slot, but too far off
+    drag(world(piece), world(own) + engine::Vec2{0, 60}, 10);  // its slot, but beyond a fingertip
     play(0.3f);
     EXPECT_EQ(piece->getPosition(), home) << key << " short of its slot";
     EXPECT_EQ(xray->getPiecesPlaced(), i);

@@ -230,7 +230,7 @@ TEST_F(QXBaseTouchTest, HiddenAndDisabledNodesRefuseTouches) {
       {"hidden", false, true, false, true, false},
       {"parent hidden", true, false, false, true, false},
       {"hidden but invisible-touchable", false, true, true, true, true},
-      {"parent hidden but invisible-touchable", true, false, true, true, true},
+      {"parent hidden but invisible-touchable", true, false, true, true, false},
       {"disabled", true, true, false, false, false},
       {"disabled and invisible-touchable", false, true, true, false, false},
   };

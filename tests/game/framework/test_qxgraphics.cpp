@@ -1,6 +1,7 @@
 // QXGraphics: pixel reads and writes by (x, y) on small images, and undoing premultiplied alpha.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iterator>
 #include <utility>
 
@@ -43,6 +44,28 @@ TEST(QXGraphicsTest, PointsOutsideTheImageReadZeroAndWriteNothing) {
   EXPECT_EQ(QXGraphics::getImagePointColor(nullptr, 0, 0), 0u);
   QXGraphics::unblendAlpha(nullptr);
   EXPECT_FALSE(log.lines.empty());
+}
+
+// A picture read back from a canvas has its rows from the top; a node's point counts y from the
+// bottom: y in [0, 1) is the last row, y in [height - 1, height) the first.
+TEST(QXGraphicsTest, APointFromTheBottomReadsTheRowItLiesIn) {
+  engine::RefPtr<engine::Image> image = blank(2, 3);
+  for (int row = 0; row < 3; ++row) QXGraphics::setImagePointColor(image, 1, row, 0xFF000000u | (row + 1));
+  struct Case {
+    float x, y;
+    uint32_t colour;
+  };
+  const Case cases[] = {
+      {1.5f, 0.0f, 0xFF000003u},  {1.0f, 0.99f, 0xFF000003u}, {1.2f, 1.0f, 0xFF000002u},
+      {1.9f, 2.99f, 0xFF000001u}, {0.5f, 1.5f, 0u},            {1.5f, 3.0f, 0u},
+      {2.0f, 1.0f, 0u},           {-0.5f, 1.0f, 0u},          {1.0f, -0.01f, 0u},
+      {1.0f, 1e30f, 0u},          {1.0f, std::nanf(""), 0u},
+  };
+  qztest::LogCapture log;
+  for (const Case& c : cases)
+    EXPECT_EQ(QXGraphics::getImagePointColorFromBottom(image, c.x, c.y), c.colour) << c.x << ", " << c.y;
+  EXPECT_EQ(QXGraphics::getImagePointColorFromBottom(nullptr, 0, 0), 0u);
+  EXPECT_TRUE(log.lines.empty());
 }
 
 TEST(QXGraphicsTest, UnblendDividesEachChannelByItsAlpha) {

@@ -1,6 +1,7 @@
 // The framework's failure lines: tag "QXUtils", the function first, at a level shown by default.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -25,14 +26,17 @@ TEST(QXLogLinesTest, FailuresAreNamedByFunctionUnderTheOneTag) {
     std::function<void()> provoke;
   };
   engine::RefPtr<engine::Image> image = engine::Image::create(2, 2);
+  // A property list that reads but holds no curves (a missing one is the file reader's line).
+  const std::string noCurves = testing::TempDir() + "no_curves.plist";
+  std::ofstream(noCurves) << "<plist version=\"1.0\"><dict/></plist>";
+  const std::string noCurvesLine = "readBezierActionPlist: no \"points\" and \"curves\" in " + noCurves;
   const Case cases[] = {
       {"QXScrollItem::init: a scroll item needs content", [] { QXScrollItem::create(nullptr, 1, 1); }},
       {"QXGraphics::pixelOffset: no pixel (2, -1) in the image",
        [&] { QXGraphics::getImagePointColor(image, 2, -1); }},
       {"QXSprite::frameNamed: sprite frame not found: nothing.png",
        [] { QXSprite::createWithSpriteFrameName("nothing.png"); }},
-      {"readBezierActionPlist: no \"points\" and \"curves\" in missing.plist",
-       [] { QXUtils::readBezierActionPlist("missing.plist", 1, false); }},
+      {noCurvesLine.c_str(), [&] { QXUtils::readBezierActionPlist(noCurves, 1, false); }},
   };
   engine::LogLevel before = engine::logLevel();
   engine::setLogLevel(engine::LogLevel::Debug);  // every line reaches the sink; the level is checked below

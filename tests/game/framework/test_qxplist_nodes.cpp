@@ -220,7 +220,7 @@ TEST_F(QXPListTest, UnusableFilesGiveNoNode) {
   EXPECT_EQ(sprite(str("filename", "nothere.png")), nullptr) << "the sprite's own picture is missing";
   EXPECT_NE(sprite(dict("subSprite", dict("a", str("filename", "nothere.png")))), nullptr)
       << "a missing sub-sprite picture leaves an empty sprite";
-  EXPECT_EQ(log.lines.size(), 5u);
+  EXPECT_EQ(log.lines.size(), 4u) << "the picture missing twice logs once";
 }
 
 }  // namespace

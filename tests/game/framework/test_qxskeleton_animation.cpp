@@ -167,7 +167,7 @@ TEST_F(QXSkeletonTest, NodeUserTagStartsAtMinusOneApartFromQXBases) {
 }
 
 // Positions are node position + root world + bone world, without the node's own transform.
-TEST_F(QXSkeletonTest, SlotInfoAddsNodeRootAndBonePositions) {
+TEST_F(QXSkeletonTest, SlotInfoAddsTheNodeAndTheBonesWorldPositions) {
   QXSkeletonAnimation* node = addSkeleton({100, 200});
   node->setScale(3);  // does not enter
   node->findBone("root")->x = 7;
@@ -176,8 +176,8 @@ TEST_F(QXSkeletonTest, SlotInfoAddsNodeRootAndBonePositions) {
   Size size;
   float rotation = 0;
   ASSERT_TRUE(node->getSlotInfo("pic", anchor, position, size, rotation));
-  // arm world = root (7, 0) + (30, 40); plus root (7, 0) again; plus the node's (100, 200).
-  EXPECT_NEAR(position.x, 100 + 7 + 37, 1e-4);
+  // arm world = root (7, 0) + (30, 40), which holds the root once; plus the node's (100, 200).
+  EXPECT_NEAR(position.x, 100 + 37, 1e-4);
   EXPECT_NEAR(position.y, 200 + 0 + 40, 1e-4);
   EXPECT_EQ(size, Size(40, 20));
   EXPECT_NEAR(rotation, 90, 1e-4);
@@ -185,9 +185,15 @@ TEST_F(QXSkeletonTest, SlotInfoAddsNodeRootAndBonePositions) {
   EXPECT_EQ(node->getSlotWorldPosition(node->findSlot("pic")), position);
   // hand: 10 along the arm's x axis, which points up.
   Vec2 hand = node->getBoneWorldPosition("hand");
-  EXPECT_NEAR(hand.x, 100 + 7 + 37, 1e-4);
+  EXPECT_NEAR(hand.x, 100 + 37, 1e-4);
   EXPECT_NEAR(hand.y, 200 + 50, 1e-4);
   EXPECT_EQ(node->getBoneWorldPosition(node->findBone("hand")), hand);
+  // At scale 1 that is where the hand is drawn, in the node's parent.
+  node->setScale(1);
+  const engine::Bone* bone = node->findBone("hand");
+  Vec2 drawn = node->getParent()->convertToNodeSpace(node->convertToWorldSpace({bone->worldX, bone->worldY}));
+  EXPECT_NEAR(drawn.x, hand.x, 1e-3);
+  EXPECT_NEAR(drawn.y, hand.y, 1e-3);
 }
 
 TEST_F(QXSkeletonTest, SlotAnchorIsTheBoneOriginInsideThePicture) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/render/TextureCache.h"
 #include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXSkeletonDataCache.h"
 #include "tests/engine/core/ScratchFolder.h"
@@ -89,6 +90,18 @@ TEST_F(QXSkeletonCacheTest, RemovingUnusedKeepsWhatNodesUse) {
   engine::AutoreleasePool::instance().drain();
   cache()->removeUnusedSkeletonData();
   EXPECT_EQ(cache()->getSkeletonData("used"), nullptr);
+}
+
+// The scenes purge unused textures as they go; skeleton data nobody uses would keep their atlas
+// pages alive through every purge.
+TEST_F(QXSkeletonCacheTest, PurgingUnusedTexturesDropsUnusedSkeletonDataFirst) {
+  RefPtr<engine::SkeletonData> data = tinySkeletonData();
+  ASSERT_TRUE(cache()->addSkeletonData("used", data, nullptr));
+  ASSERT_TRUE(cache()->addSkeletonData("unused", data, nullptr));
+  RefPtr<QXSkeletonAnimation> node = QXSkeletonAnimation::createWithData(cache()->getSkeletonData("used"));
+  engine::TextureCache::instance().removeUnusedTextures();
+  EXPECT_NE(cache()->getSkeletonData("used"), nullptr);
+  EXPECT_EQ(cache()->getSkeletonData("unused"), nullptr);
 }
 
 // The preloader's case: a worker parses files into the cache while the main thread builds nodes

@@ -193,6 +193,41 @@ TEST_F(BookRoomTest, AChoiceSendsThePuppyOffAndItsVisitComesBackToItsPlace) {
   }
 }
 
+// The bubble of a floor puppy reaches up over the shelf puppy above it, its copy in sight or the
+// home's puppy hidden in its place: the bubble's buttons answer all the same, all six treated.
+TEST_F(BookRoomTest, AFloorPuppysBubbleAnswersUnderATreatedShelfPuppy) {
+  struct Case {
+    int homePuppy;
+    const char* floor;
+    int floorNo;
+    const char* choice;
+    JumpType jump;
+  };
+  const Case cases[] = {{kKuby, "Vodod", 1, "cure", JumpBookRoomCure},
+                        {kCara, "Buck", 3, "save", JumpBookRoomRescue},
+                        {5, "Rorer", 6, "cure", JumpBookRoomCure},
+                        {1, "Buck", 3, "cure", JumpBookRoomCure}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.floor) + " " + c.choice);
+    GameManager* game = GameManager::sharedGameManager();
+    game->setModelNo(c.homePuppy);
+    game->setJumpType(JumpNone);
+    finished.clear();
+    treat({"Vodod", "Kuby", "Buck", "Cara", "Yomi", "Rorer"});
+    BookRoomBg* room = enter();
+    ASSERT_NE(room, nullptr);
+    play(0.5f);
+    waitOutClickGuard();
+    tapKey(room, c.floor);
+    ASSERT_EQ(room->getChosenPuppy(), galleryPuppy(room, c.floor));
+    tapChoice(room, c.choice);
+    play(0.4f);
+    EXPECT_EQ(finished, std::vector<std::string>{"BookRoom"});
+    EXPECT_EQ(game->getJumpType(), c.jump);
+    EXPECT_EQ(game->getModelNo(), c.floorNo);
+  }
+}
+
 // Leaving by the back arrow the home's puppy shows again and walks back, also when the child
 // leaves before it has reached its place.
 TEST_F(BookRoomTest, ThePuppyLeavesInSightEvenMidWayToItsPlace) {
@@ -254,6 +289,20 @@ TEST_F(BookRoomTest, TheNursePromptsByItselfOnlyOnAFirstVisitLeftUntouched) {
   EXPECT_EQ(audio.count("P005_2"), 1);
   tapKey(room, "doctor");
   EXPECT_EQ(audio.count("P005_2"), 1);
+}
+
+// The nurse's first-visit prompt waits 3.5 s; a child who leaves before does not hear it in the
+// next room.
+TEST_F(BookRoomTest, TheFirstVisitPromptStaysBehindWhenTheChildLeavesFirst) {
+  GameManager::sharedGameManager()->setIsFirstIntoBookroom(true);
+  treat({"Cara"});
+  BookRoomBg* room = enter();
+  ASSERT_NE(room, nullptr);
+  play(3.0f);
+  harness_->tap(centreOf(home->getBackButton()));
+  play(2.0f);
+  EXPECT_EQ(home->getCurrentRoomType(), ROOM_OUTDOOR);
+  EXPECT_EQ(audio.count("P005_2"), 0);
 }
 
 TEST_F(BookRoomTest, BrokenLayoutsLeaveTheRoomStandingAndThePuppyInSight) {

@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "engine/input/Touch.h"
+#include "game/framework/QXButton.h"
 #include "game/home/toys/GestureCircle.h"
 #include "game/home/toys/ToyAudioLayer.h"
 #include "game/home/toys/ToyBallLayer.h"
@@ -204,6 +205,18 @@ TEST(GestureCircle, TouchesAwayFromTheRingOrWhileDisabledAreNotTaken) {
   EXPECT_TRUE(circle->onTouchBegan(&onRing));
   circle->setDisabled(true);
   EXPECT_FALSE(circle->onTouchBegan(&onRing));
+}
+
+// The toy prompt waits three seconds into the visit; a child who leaves before does not hear it
+// in the next room.
+TEST_F(LivingRoomTest, TheToyPromptStaysBehindWhenTheChildLeavesFirst) {
+  LivingRoom* room = enter();
+  ASSERT_NE(room, nullptr);
+  play(2.5f);
+  harness_->tap(centreOf(home->getNextButton()));
+  play(2.0f);
+  EXPECT_EQ(home->getCurrentRoomType(), ROOM_BEDROOM);
+  EXPECT_EQ(audio.count("P006_4"), 0);
 }
 
 }  // namespace

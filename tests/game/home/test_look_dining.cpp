@@ -172,6 +172,24 @@ TEST_F(LookDiningTest, AFoodDraggedFromThePlateDownToTheBarGoesBackThere) {
   EXPECT_FALSE(food->isFromPlate());
 }
 
+// A food pulled up out of the bar while another, uneaten, is on the plate takes its place at
+// once, however short the pull; the other one goes back to the bar.
+TEST_F(LookDiningTest, PullingAFoodUpSwapsItForTheUneatenOneOnThePlate) {
+  LookFoodBase* first = serve(2);
+  ASSERT_EQ(dining->getPlateFood(), first);
+  play(1.0f);
+  LookFoodBase* second = dining->getFood(5);
+  Vec2 icon = iconOf(5);
+  stroke(icon, icon + Vec2{0, 120}, 6);
+  EXPECT_EQ(dining->getPlateFood(), second);
+  ASSERT_NE(second->getBaseLayer(), nullptr);
+  EXPECT_TRUE(second->getBaseLayer()->isVisible());
+  EXPECT_FALSE(second->getLayer()->isVisible());
+  play(0.5f);
+  EXPECT_TRUE(first->getLayer()->isVisible());
+  EXPECT_EQ(first->getBaseLayer(), nullptr);
+}
+
 // Three sips 1.5 s apart empty a drink left at the mouth; a pinch sips once per chew. There is
 // no fourth stage picture, so there is no fourth sip.
 TEST_F(LookDiningTest, ADrinkAtTheMouthIsEmptiedInThreeSips) {

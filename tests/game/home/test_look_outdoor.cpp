@@ -234,7 +234,7 @@ TEST_F(OutDoorRoomTest, TheHostsPhotoIsFramedAndTheButtonsWaitUntilItIsClosed) {
   play(0.1f);
   EXPECT_TRUE(room->getSnapshotLayer()->isVisible());
   EXPECT_FALSE(room->areButtonsEnabled());
-  EXPECT_TRUE(engine::Settings::instance().getBool("isFirstPhoto"));
+  EXPECT_TRUE(engine::Settings(folder / "settings.xml").getBool("isFirstPhoto")) << "on disk at once";
   EXPECT_TRUE(home->getModel()->getSkeleton()->isVisible());
   EXPECT_EQ(finished, std::vector<std::string>{"OutDoorRoom"});
 

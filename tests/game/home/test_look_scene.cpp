@@ -14,6 +14,7 @@
 #include "game/app/GameManager.h"
 #include "game/framework/QXButton.h"
 #include "game/framework/QXLayerJson.h"
+#include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXSkeletonDataCache.h"
 #include "game/framework/QXSprite.h"
 #include "game/framework/QXUtils.h"
@@ -148,6 +149,37 @@ TEST_F(LookSceneTest, TheBackKeyMidSlideLeavesForTheTitle) {
   harness_->backKey();
   play(2.5f);
   EXPECT_EQ(harness_->director()->getRunningScene()->getName(), "Welcome");
+}
+
+// A tap on the puppy starts a one-shot animation; the arrow right after it changes the room
+// while it plays. In the new room the puppy sits again and answers the next tap.
+TEST_F(LookSceneTest, ThePuppyStaysAliveAfterARoomChangeDuringAOneShotAnimation) {
+  GameManager::sharedGameManager()->cleanThisDogDone("Cara");
+  struct Case {
+    ROOM_TYPE from;
+    bool next;
+    ROOM_TYPE to;
+  };
+  for (Case c : {Case{ROOM_LIVING, true, ROOM_BEDROOM}, Case{ROOM_BEDROOM, false, ROOM_LIVING},
+                 Case{ROOM_DINING, true, ROOM_LIVING}}) {
+    SCOPED_TRACE(c.to);
+    LookScene* home = enter(c.from);
+    ASSERT_NE(home, nullptr);
+    play(1.5f);
+    QXSkeletonAnimation* puppy = home->getModel()->getSkeleton();
+    puppy->playAnimation("aniSit", true, 0);  // whatever the room had it do by itself
+    tapNode(*harness_, home->getModel()->getModelSprite());
+    ASSERT_EQ(puppy->getAnimationName(0), "aniStand");
+    play(0.8f);
+    tapNode(*harness_, c.next ? home->getNextButton() : home->getBackButton());
+    play(3.0f);
+    ASSERT_EQ(home->getCurrentRoomType(), c.to);
+    EXPECT_EQ(puppy->getAnimationName(0), "aniSit");
+    EXPECT_TRUE(puppy->isAnimationLoop(0));
+    tapNode(*harness_, home->getModel()->getModelSprite());
+    EXPECT_EQ(puppy->getAnimationName(0), "aniHappy");
+    play(1.5f);
+  }
 }
 
 // The corner menu's host items: the rating prompt on the game's page, the other games in the

@@ -263,4 +263,21 @@ TEST_F(ToysTest, BrokenToyFilesLeaveThePictureStillAndNothingPlayingOn) {
   EXPECT_FALSE(radio->isPlaying());
 }
 
+// A point past any float (or no number at all) gave the flight a step that was null.
+TEST_F(ToysTest, AFlightPathThroughAPointAtNoNumberIsRefusedAndThePlaneStaysHome) {
+  std::filesystem::create_directories(folder / "game/livingroom");
+  folder.write("game/livingroom/fly.plist", R"(<plist version="1.0"><dict>
+    <key>curves</key><array><string>0,1,0</string></array>
+    <key>points</key><array><string>{721,391}|{600,330}|{840,450}</string>
+      <string>{1e999,560}|{1000,470}|{1100,650}</string></array></dict></plist>)");
+  engine::FileUtils::instance().setSearchPaths({folder.path(), QZ_RES_DIR});
+  qztest::LogCapture log;
+  auto* plane = takeOut<ToyPaperplaneLayer>(kPlane);
+  ASSERT_NE(plane, nullptr);
+  play(1.5f);
+  EXPECT_EQ(plane->getToySprite()->getPosition(), ToyPaperplaneLayer::kHome);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("point 1 is not a number in game/livingroom/fly.plist"), std::string::npos) << log.lines[0];
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 #include "game/app/ActivityLog.h"
 #include "game/app/EffectSets.h"
 #include "game/framework/QXSkeletonDataCache.h"
+#include "game/menukit/ZQPopupMenu.h"
+#include "game/rescue/SaveBase.h"
 #include "tests/game/app/AppTestSupport.h"
 
 namespace rescuetest {
@@ -41,6 +43,27 @@ class RescueTest : public apptest::AppSceneTest {
   }
   static engine::Vec2 worldOf(engine::Node* node) {
     return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+  }
+
+  enum class Exit { BackKey, HomeItem };
+  // Leaves the rescue as a child would, by the back key or by the corner menu's home item, and
+  // plays on until another scene runs.
+  void leave(SaveBase* rescue, Exit exit) {
+    if (exit == Exit::BackKey) {
+      harness_->backKey();
+    } else {
+      ZQPopupMenu* menu = rescue->getPopupMenu();
+      ASSERT_NE(menu, nullptr);
+      harness_->tap(itemMiddle(menu->getItemByTag(kZQMainItemTag)));
+      play(0.6f);
+      ASSERT_TRUE(menu->isOpened());
+      harness_->tap(itemMiddle(menu->getItemByTag(SaveBase::kHomeTag)));
+    }
+    play(2.5f);
+  }
+  static const char* nameOf(Exit exit) { return exit == Exit::BackKey ? "back key" : "home item"; }
+  static engine::Vec2 itemMiddle(engine::Node* node) {
+    return node->convertToWorldSpace({node->getContentSize().width / 2, node->getContentSize().height / 2});
   }
 
   std::vector<std::string> finished;

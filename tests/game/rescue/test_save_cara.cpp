@@ -240,13 +240,15 @@ TEST_P(Leaving, TheEndGoesOnToTheClinicOrBackToTheBookRoomAndRecordsTheFirstResc
   const LeaveCase& c = GetParam();
   GameManager::sharedGameManager()->setJumpType(c.startedBy);
   engine::Settings::instance().setBool(SaveBase::kFirstSavedKey, c.savedBefore);
+  engine::Settings::instance().flush();
   cara->gotoCureScene();
   cara->gotoCureScene();
   play(0.9f);
   EXPECT_EQ(GameManager::sharedGameManager()->getJumpType(), c.startedBy) << "1 s later";
   play(0.2f);
   EXPECT_EQ(GameManager::sharedGameManager()->getJumpType(), c.next);
-  EXPECT_TRUE(engine::Settings::instance().getBool(SaveBase::kFirstSavedKey, false));
+  // On disk at once: a game killed on the way to the clinic has it at its next start.
+  EXPECT_TRUE(engine::Settings(folder / "settings.xml").getBool(SaveBase::kFirstSavedKey, false));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Transition.h"
+#include "game/app/CustomTransProgressInOut.h"
 #include "game/app/GameManager.h"
+#include "game/app/Middle.h"
 #include "game/framework/QXLayerJson.h"
 #include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXSprite.h"
@@ -24,10 +27,16 @@ class SaveKubyTest : public rescuetest::RescueTest {
  protected:
   void SetUp() override {
     RescueTest::SetUp();
+    prepare();
+    kuby = enter<SaveKuby>(SaveKuby::scene());
+    expectTheWholeScene();
+  }
+  void prepare() {
     harness_->director()->setFrameDrawer(nullptr);  // nothing here looks at pixels
     GameManager::sharedGameManager()->setModelNo(2);
     GameManager::sharedGameManager()->setJumpType(JumpRescue);
-    kuby = enter<SaveKuby>(SaveKuby::scene());
+  }
+  void expectTheWholeScene() {
     ASSERT_NE(kuby, nullptr);
     ASSERT_NE(kuby->getCar(), nullptr);
     ASSERT_NE(kuby->getCage(), nullptr);
@@ -219,6 +228,34 @@ TEST_F(SaveKubyTest, LeavingTheSectorStopsTheRattleButKeepsItsTicks) {
   harness_->touchUp(0, fingerFor(kInSector2));
 }
 
+// The cage knocks once the nurse is sent away, the screwdriver rattles while the key, let go,
+// stays in its sector; a child leaving then leaves the loop behind. The lock's dialog is modal:
+// the back key is the only way out of it.
+TEST_F(SaveKubyTest, LeavingWhileTheCageKnocksOrTheScrewdriverRattlesStopsTheLoop) {
+  struct Case {
+    const char* loop;
+    Exit exit;
+  };
+  for (Case c : {Case{"sfx_save2_02", Exit::BackKey}, Case{"sfx_save2_02", Exit::HomeItem},
+                 Case{"sfx_save2_09", Exit::BackKey}}) {
+    SCOPED_TRACE(std::string(c.loop) + ", " + nameOf(c.exit));
+    kuby = enter<SaveKuby>(SaveKuby::scene());
+    ASSERT_NE(kuby, nullptr);
+    if (std::string(c.loop) == "sfx_save2_02") {
+      untilTheBoxCanBeLifted();
+    } else {
+      untilTheLockShows();
+      turnKeyTo(kInSector2);
+      harness_->touchUp(0, fingerFor(kInSector2));
+      play(0.3f);
+    }
+    ASSERT_TRUE(audio.sounding(c.loop));
+    leave(kuby, c.exit);
+    EXPECT_NE(runningName(), "SaveKuby");
+    EXPECT_TRUE(audio.loops.empty()) << audio.loops.begin()->second;
+  }
+}
+
 // Once the lock turns, nothing the child does may turn it again or wake the rattle.
 class OpeningTheLock : public SaveKubyTest, public testing::WithParamInterface<bool> {};
 
@@ -273,6 +310,50 @@ TEST_F(SaveKubyTest, ABoxPickedUpBeforeItKnocksStaysQuiet) {
   play(1.0f);
   EXPECT_EQ(audio.count("sfx_save2_02"), 0);
 }
+
+// The rescue comes in the way the loading scene brings it, through its shape, on every screen.
+class KubyFadingIn : public SaveKubyTest, public testing::WithParamInterface<apptest::Shape> {
+ protected:
+  void SetUp() override {
+    RescueTest::SetUp();
+    useShape(GetParam());
+    prepare();
+    engine::Scene* scene = SaveKuby::scene();
+    ASSERT_NE(scene, nullptr);
+    kuby = dynamic_cast<SaveKuby*>(scene->getChildren().front());
+    expectTheWholeScene();
+    harness_->director()->replaceScene(
+        CustomTransProgressInOut::create(Middle::kTransitionSeconds, scene, Middle::kShapeFile, false));
+    harness_->step();
+  }
+};
+
+TEST_P(KubyFadingIn, TapsWhileTheSceneComesInLeaveTheTruckTheNurseAndTheKnockingInTheirOrder) {
+  for (int tap = 0; tap < 4; ++tap) {
+    ASSERT_NE(dynamic_cast<engine::TransitionScene*>(harness_->scene()), nullptr) << "still coming in";
+    harness_->tap(inView(0.3f + 0.15f * tap, 0.5f));
+    harness_->tap(boxAt());
+    play(0.2f);
+  }
+  play(0.3f);
+  ASSERT_EQ(runningName(), "SaveKuby");
+  harness_->tap(boxAt());
+  dragBox({0, 60});
+  EXPECT_FALSE(kuby->getBox()->isEnabled()) << "no box before the nurse has spoken";
+  EXPECT_TRUE(kuby->getCar()->isVisible());
+  play(3.6f);
+  EXPECT_EQ(kuby->getCar()->getAnimationName(2), "aniBoxidle") << "the truck came and went";
+  EXPECT_EQ(audio.count("P002_2"), 1) << "the nurse speaks";
+  EXPECT_EQ(audio.count("sfx_save2_02"), 1) << "the knocking";
+  ASSERT_TRUE(kuby->getSceneJson()->clickAble);
+  harness_->tap(inView(0.8f, 0.85f));
+  play(0.3f);
+  EXPECT_TRUE(kuby->getBox()->isEnabled()) << "now its turn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rescue, KubyFadingIn,
+                         testing::Values(apptest::kTablet, apptest::kLaptop, apptest::kPhone),
+                         apptest::shapeName);
 
 TEST_F(SaveKubyTest, PickingKubyOpensHisRescue) {
   engine::Scene* scene = createRescueScene(2);

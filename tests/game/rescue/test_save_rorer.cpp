@@ -11,6 +11,7 @@
 #include "game/app/GameManager.h"
 #include "game/app/SceneRouter.h"
 #include "game/framework/QXLayerJson.h"
+#include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXSprite.h"
 #include "game/rescue/Doctor.h"
 #include "game/rescue/RescueRegistry.h"
@@ -30,6 +31,9 @@ class SaveRorerTest : public rescuetest::RescueTest {
  protected:
   void SetUp() override {
     RescueTest::SetUp();
+    enterTheRescue();
+  }
+  void enterTheRescue() {
     engine::AudioEngine::setInstance(&sounds);
     harness_->director()->setFrameDrawer(nullptr);  // nothing here looks at pixels
     GameManager::sharedGameManager()->setModelNo(6);
@@ -44,7 +48,7 @@ class SaveRorerTest : public rescuetest::RescueTest {
     for (int frame = 0; frame < seconds * 60 && rorer->getState() != state; ++frame) play(1.0f / 60);
     ASSERT_EQ(rorer->getState(), state);
   }
-  void tapTheGarden() { harness_->tap({300, 620}); }
+  void tapTheGarden() { harness_->tap(inView(0.3f, 0.8f)); }
   // From the start until the extinguisher waits at the right edge.
   void untilTheExtinguisherWaits() {
     until(SaveRorer::kNurse, 4);
@@ -197,6 +201,9 @@ class StainTest : public SaveRorerTest {
  protected:
   void SetUp() override {
     SaveRorerTest::SetUp();
+    untilTheStains();
+  }
+  void untilTheStains() {
     untilTheExtinguisherWaits();
     grab();
     putOutAllBut(0);
@@ -255,6 +262,61 @@ TEST_F(StainTest, TheLastStainZoomsBackAndTheRescueGoesOnToTheClinic) {
   EXPECT_EQ(finished.size(), 1u);
 }
 
+// From 16:10 the extinguisher's edge is in view from the start; the zoom on Rorer must show all
+// of him whatever the screen's scale.
+class RorerOnEveryShape : public StainTest, public testing::WithParamInterface<apptest::Shape> {
+ protected:
+  void SetUp() override {
+    RescueTest::SetUp();
+    useShape(GetParam());
+    enterTheRescue();
+  }
+  void dragTheExtinguisherLeft() {
+    const Vec2 at = extinguisherAt();
+    harness_->drag({at, at + Vec2{-150, 0}, at + Vec2{-300, 0}});
+  }
+};
+
+TEST_P(RorerOnEveryShape, TheExtinguisherTakesNoDragBeforeItComesInAndTheFiresAndTheNurseStillCome) {
+  const Vec2 parked = rorer->getExtinguisher()->getPosition();
+  dragTheExtinguisherLeft();  // Rorer still plays
+  until(SaveRorer::kNurse, 4);
+  EXPECT_TRUE(rorer->getFires().front()->isVisible()) << "the fires burn";
+  for (int frame = 0; frame < 60 * 4 && sounds.count("P002_10") == 0; ++frame) play(1.0f / 60);
+  ASSERT_EQ(sounds.count("P002_10"), 1);
+  dragTheExtinguisherLeft();  // she speaks
+  EXPECT_EQ(rorer->getExtinguisher()->getPosition(), parked);
+  EXPECT_EQ(rorer->getState(), SaveRorer::kNurse);
+  EXPECT_EQ(sounds.count("sfx_save6_3"), 0) << "no spraying";
+
+  for (int frame = 0; frame < 60 * 8 && !rorer->isNurseFinished(); ++frame) play(1.0f / 60);
+  tapTheGarden();
+  EXPECT_EQ(rorer->getState(), SaveRorer::kExtinguisherIn);
+  EXPECT_TRUE(rorer->getDoctor()->isMoveOut()) << "she leaves";
+  play(1.2f);
+  grab();
+  EXPECT_TRUE(sounds.sounding("sfx_save6_3")) << "its turn now";
+  letGo();
+}
+
+TEST_P(RorerOnEveryShape, TheZoomOnRorerShowsAllOfHimAndTheSponge) {
+  untilTheStains();
+  play(1.0f);  // the zoom is over
+  RorerSprite* dog = rorer->getRorer();
+  // His skeleton's box reaches a little past his ears and paws: on a 4:3 screen it stands 1.08
+  // screens tall, as on every other; an absolute zoom made him twice as tall as a phone's screen.
+  const Rect all = dog->nodeToWorldTransform().applyToRect(dog->getSkeleton()->getSkeletonBoundingBox());
+  const engine::Size visible = harness_->director()->getVisibleSize();
+  EXPECT_NEAR(all.size.height / visible.height, 1.08f, 0.01f);
+  EXPECT_TRUE(inView(Rect{all.getMidX(), all.getMidY(), 0, 0})) << "in the middle of the screen";
+  EXPECT_TRUE(inView(rorer->getSpongia()->getContentRectInWorld()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rescue, RorerOnEveryShape,
+                         testing::Values(apptest::kTablet, apptest::kSixteenByTen, apptest::kLaptop,
+                                         apptest::kPhone),
+                         apptest::shapeName);
+
 TEST_F(SaveRorerTest, CloudsComeEveryTenSecondsAcrossTheSkyAndGoPastTheRightEdge) {
   QXLayerJson* layout = rorer->getSceneJson();
   engine::Node* lowest = layout->getSubNodeByKey("clound_1");
@@ -288,6 +350,30 @@ TEST_F(SaveRorerTest, WithoutItsFilesTheSceneStillRunsAndTakesTouches) {
   harness_->drag({{900, 300}, {600, 300}, {500, 400}});
   play(11);
   EXPECT_EQ(runningName(), "SaveRorer");
+}
+
+// The spray sounds while a finger holds the extinguisher: the back key leaves then (the menu
+// waits for that finger); the fires crackle until they are out: the home item leaves then.
+// Either way no loop follows the child.
+TEST_F(SaveRorerTest, LeavingWhileTheSpraySoundsOrTheFiresCrackleStopsEveryLoop) {
+  struct Case {
+    bool spraying;
+    Exit exit;
+  };
+  for (Case c : {Case{true, Exit::BackKey}, Case{false, Exit::HomeItem}}) {
+    SCOPED_TRACE(nameOf(c.exit));
+    rorer = enter<SaveRorer>(SaveRorer::scene());
+    ASSERT_NE(rorer, nullptr);
+    untilTheExtinguisherWaits();
+    if (c.spraying) grab();
+    ASSERT_EQ(sounds.sounding("sfx_save6_3"), c.spraying);
+    ASSERT_TRUE(sounds.sounding("sfx_save6_2"));
+    leave(rorer, c.exit);
+    if (c.spraying) letGo();
+    EXPECT_NE(runningName(), "SaveRorer");
+    EXPECT_FALSE(anyLoopSounds());
+    EXPECT_TRUE(sounds.loops.empty()) << sounds.loops.begin()->second;
+  }
 }
 
 TEST_F(SaveRorerTest, PickingRorerLeadsHereAndTheBackKeySilencesTheFires) {

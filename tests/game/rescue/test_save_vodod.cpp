@@ -3,11 +3,13 @@
 // further than 40 points, the climb down, the one tap that ends the rescue, and the clouds.
 #include <gtest/gtest.h>
 
+#include "game/app/GameApplication.h"
 #include "game/app/GameManager.h"
 #include "game/app/SceneRouter.h"
 #include "game/framework/QXLayerJson.h"
 #include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXSprite.h"
+#include "game/framework/QXUtils.h"
 #include "game/rescue/Doctor.h"
 #include "game/rescue/RescueRegistry.h"
 #include "game/rescue/SaveVodod.h"
@@ -22,6 +24,9 @@ class SaveVododTest : public rescuetest::RescueTest {
  protected:
   void SetUp() override {
     RescueTest::SetUp();
+    enterTheRescue();
+  }
+  void enterTheRescue() {
     harness_->director()->setFrameDrawer(nullptr);  // nothing here looks at pixels
     GameManager::sharedGameManager()->setModelNo(1);
     vodod = enter<SaveVodod>(SaveVodod::scene());
@@ -91,6 +96,38 @@ TEST_F(SaveVododTest, TapsBeforeTheNurseHasSpokenDoNothingAndATapThenBringsTheLa
   play(1.0f);
   EXPECT_NEAR(ladder()->getContentRectInWorld().getMaxX(), rightEdge + 20 * vodod->getSceneJson()->getScale(), 2)
       << "and bobs 20 points out";
+}
+
+// The ladder waits for its step: dragged against the tree while Vodod still jumps, it stays, the
+// nurse comes all the same and the jump's rustle stops when he lands.
+TEST_F(SaveVododTest, ALadderDraggedDuringTheJumpStaysAndTheNurseStillComes) {
+  ASSERT_EQ(vodod->getStep(), SaveVodod::kJumpIntoTree);
+  const Vec2 parked = ladder()->getPosition();
+  drag(centreOf(ladder()), centreOf(layoutNode("ladder_1")));
+  EXPECT_EQ(ladder()->getPosition(), parked);
+  ASSERT_TRUE(playUntil(SaveVodod::kWaitForTap));
+  EXPECT_EQ(audio.count("P002_3"), 1);
+  EXPECT_FALSE(audio.sounding("sfx_save3_02"));
+}
+
+// The jump's rustle loops from the start: in the background it is silent, whether the child has
+// muted the music or not; back in the game it loops on, and the scene can still stop it.
+TEST_F(SaveVododTest, ALoopIsSilentInTheBackgroundAndGoesOnOnReturn) {
+  for (bool musicMuted : {false, true}) {
+    SCOPED_TRACE(musicMuted ? "music muted" : "music on");
+    QXUtils::setIsBGMusicMute(musicMuted);
+    vodod = enter<SaveVodod>(SaveVodod::scene());
+    ASSERT_NE(vodod, nullptr);
+    play(0.3f);
+    ASSERT_TRUE(audio.sounding("sfx_save3_02"));
+    GameApplication app;
+    app.applicationDidEnterBackground();
+    EXPECT_FALSE(audio.sounding("sfx_save3_02"));
+    app.applicationWillEnterForeground();
+    EXPECT_TRUE(audio.sounding("sfx_save3_02"));
+    ASSERT_TRUE(playUntil(SaveVodod::kNurseSpeaks));
+    EXPECT_FALSE(audio.sounding("sfx_save3_02"));
+  }
 }
 
 TEST_F(SaveVododTest, TheLadderStopsBobbingAtTheFirstDragKeepsToItsTrackAndStopsAgainstTheTree) {
@@ -182,6 +219,45 @@ TEST_F(SaveVododTest, VododClimbsDownAndOnlyATapWhileHeIsHappyEndsTheRescue) {
   EXPECT_EQ(GameManager::sharedGameManager()->getJumpType(), JumpClinic);
   EXPECT_EQ(finished.size(), 1u);
 }
+
+// From about 2:1 the ladder is in view from the start: until the tap that brings it in, a drag
+// on it is a touch on the park, and the steps keep their order.
+class VododOnEveryShape : public SaveVododTest, public testing::WithParamInterface<apptest::Shape> {
+ protected:
+  void SetUp() override {
+    RescueTest::SetUp();
+    useShape(GetParam());
+    enterTheRescue();
+  }
+};
+
+TEST_P(VododOnEveryShape, TheLadderTakesNoDragWhileTheNurseSpeaksAndVododStillComesDown) {
+  ASSERT_TRUE(playUntil(SaveVodod::kNurseSpeaks));
+  for (int frame = 0; frame < 60 * 3 && audio.count("P002_3") == 0; ++frame) play(1.0f / 60);
+  ASSERT_EQ(audio.count("P002_3"), 1) << "she speaks";
+  const Vec2 parked = ladder()->getPosition();
+  drag(centreOf(ladder()), centreOf(layoutNode("ladder_1")));
+  EXPECT_EQ(ladder()->getPosition(), parked);
+  EXPECT_EQ(vodod->getStep(), SaveVodod::kNurseSpeaks);
+  EXPECT_EQ(audio.count("sfx_save3_05"), 0) << "no touch on the ladder at all";
+
+  ASSERT_TRUE(playUntil(SaveVodod::kWaitForTap));
+  harness_->tap(inView(0.8f, 0.8f));
+  play(1.2f);
+  ASSERT_EQ(vodod->getStep(), SaveVodod::kLadderWaits);
+  drag(centreOf(ladder()), centreOf(layoutNode("ladder_1")));
+  ASSERT_EQ(vodod->getStep(), SaveVodod::kLadderAgainstTree);
+  play(3);
+  EXPECT_EQ(vodod->getStep(), SaveVodod::kLadderAgainstTree);
+  const Vec2 swipe = inView(0.84f, 0.2f);
+  harness_->drag({swipe, swipe + Vec2{0, 60}});
+  EXPECT_EQ(vodod->getStep(), SaveVodod::kLadderSettles);
+  EXPECT_TRUE(playUntil(SaveVodod::kHappy, 8)) << "down the ladder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rescue, VododOnEveryShape,
+                         testing::Values(apptest::kTablet, apptest::kLaptop, apptest::kPhone),
+                         apptest::shapeName);
 
 TEST_F(SaveVododTest, ACloudComesEveryTenSecondsAndGoesOnceItHasDriftedPastTheEnd) {
   ASSERT_EQ(vodod->getClouds().size(), 1u);

@@ -123,7 +123,22 @@ TEST_F(SaveYomiTest, TheNurseGoesOnlyAfterSpeakingAndTheMicrophoneScaresTheBadDo
   EXPECT_EQ(audio.count("sfx_dog_5"), 1) << "Yomi whimpers";
 }
 
-TEST_F(SaveYomiTest, APlasterSticksOnlyWithin30OfAnUncoveredScratch) {
+// Yomi whimpers once the bad dogs have gone; a child leaving then, by the back key or the menu's
+// home item, leaves the whimper behind.
+TEST_F(SaveYomiTest, LeavingWhileYomiWhimpersStopsTheWhimper) {
+  for (Exit exit : {Exit::BackKey, Exit::HomeItem}) {
+    SCOPED_TRACE(nameOf(exit));
+    yomi = enter<SaveYomi>(createRescueScene(5));
+    ASSERT_NE(yomi, nullptr);
+    untilTreating();
+    ASSERT_TRUE(audio.sounding("sfx_dog_5"));
+    leave(yomi, exit);
+    EXPECT_NE(runningName(), "SaveYomi");
+    EXPECT_TRUE(audio.loops.empty()) << audio.loops.begin()->second;
+  }
+}
+
+TEST_F(SaveYomiTest, APlasterSticksOnlyWithinAFingertipOfAnUncoveredScratch) {
   untilTreating();
   struct Case {
     const char* name;
@@ -132,7 +147,7 @@ TEST_F(SaveYomiTest, APlasterSticksOnlyWithin30OfAnUncoveredScratch) {
     bool sticks;
   };
   // In order: the misses leave the scratch free for the next case.
-  for (Case c : {Case{"too far", 0, 0, {31, 0}, false}, Case{"just in reach", 1, 0, {0, 29}, true},
+  for (Case c : {Case{"too far", 0, 0, {41, 0}, false}, Case{"just in reach", 1, 0, {0, 39}, true},
                  Case{"a covered scratch", 2, 0, {}, false}, Case{"the next scratch", 2, 1, {-20, -20}, true}}) {
     QXSprite* tape = yomi->getTape(c.tape);
     const size_t before = plasters().size();

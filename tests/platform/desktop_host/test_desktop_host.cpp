@@ -42,9 +42,21 @@ TEST_F(DesktopHostTest, WebPagesAndMailGoToTheOpenerAsAnArgumentVector) {
   host.callVoid(1, "file:///etc/passwd");   // not a web page: refused
   host.callVoid(1, "--help");
   host.callVoid(2, "kid@example.org|Hello & bye|Line one\nline two|/tmp/p.jpg");
-  ASSERT_EQ(opened.size(), 2u);
+  host.callVoid(63, "service|https://example.org/parents");  // the parents' page
+  host.callVoid(63, "service|market://details");              // not a web page either
+  ASSERT_EQ(opened.size(), 3u);
   EXPECT_EQ(opened[0], (std::vector<std::string>{"xdg-open", "https://example.org/a b;rm -rf ~"}));
   EXPECT_EQ(opened[1][1], "mailto:kid@example.org?subject=Hello%20%26%20bye&body=Line%20one%0Aline%20two");
+  EXPECT_EQ(opened[2], (std::vector<std::string>{"xdg-open", "https://example.org/parents"}));
+}
+
+// The game shows no button for an action the desktop would only log.
+TEST_F(DesktopHostTest, ServesExactlyTheActionsWithADesktopMeaning) {
+  for (int action : {1, 2, 3, 7, 63}) EXPECT_TRUE(host.serves(action)) << action;
+  for (int action : {8, 23, 25, 30, 45}) EXPECT_FALSE(host.serves(action)) << action;
+  host.callVoid(25, "key,market://search");
+  host.callVoid(23, ",rate us,market://details,0");
+  EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(DesktopHostTest, QuestionsAnswerThroughTheGameThread) {

@@ -38,6 +38,67 @@ TEST_F(SkeletonNodeTest, DrawsWithinItsBoundingBoxInOneBatch) {
   EXPECT_NEAR(box.getMinY(), 60, 10);
 }
 
+TEST_F(SkeletonNodeTest, MeshesAndRegionsOfOnePageShareOneBatch) {
+  SkeletonNode* node = addOnWhitePage(meshAndClip(false, false), {300, 300});
+  ASSERT_NE(node, nullptr);
+  Image* frame = drawFrame();
+  EXPECT_EQ(stats().drawCalls, 1u);
+  EXPECT_EQ(stats().triangles, 4u);
+  EXPECT_NEAR(countDrawn(frame), 2 * 100 * 100, 400);
+  EXPECT_PIXEL_NEAR(pixelAt(frame, 450, 300), kWhite, 2);  // the mesh's middle
+}
+
+// Two-colour tint on a grey page (0x80): half the light colour and half the dark, both faded by
+// the slot's alpha; next to a plain square, which the tint leaves alone.
+struct TwoColourCase {
+  const char* name;
+  const char* light;
+  Color4B expected;
+};
+
+class SkeletonTwoColour : public SkeletonNodeTest, public ::testing::WithParamInterface<TwoColourCase> {};
+
+TEST_P(SkeletonTwoColour, MixesLightAndDarkByThePicture) {
+  const std::string json = R"({"bones": [{"name": "root"}], "slots": [
+      {"name": "tinted", "bone": "root", "color": ")" + std::string(GetParam().light) + R"(", "dark": "0000ff",
+       "attachment": "square"},
+      {"name": "plain", "bone": "root", "attachment": "other"}],
+    "skins": [{"name": "default", "attachments": {"tinted": {"square": {"width": 100, "height": 100}},
+               "plain": {"other": {"path": "square", "x": 150, "width": 100, "height": 100}}}}]})";
+  SkeletonNode* node = addOnWhitePage(json, {300, 300}, {128, 128, 128, 255});
+  ASSERT_NE(node, nullptr);
+  Image* frame = drawFrame();
+  EXPECT_PIXEL_NEAR(pixelAt(frame, 300, 300), GetParam().expected, 2);
+  EXPECT_PIXEL_NEAR(pixelAt(frame, 450, 300), Color4B(128, 128, 128, 255), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tints, SkeletonTwoColour,
+                         ::testing::Values(TwoColourCase{"Opaque", "ff0000ff", {128, 0, 127, 255}},
+                                           TwoColourCase{"HalfAlpha", "ff000080", {64, 0, 64, 128}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ClipCase {
+  const char* name;
+  bool clipBoth;
+  int drawn;  // pixels: half the square, and the mesh unless it is clipped away too
+};
+
+class SkeletonClip : public SkeletonNodeTest, public ::testing::WithParamInterface<ClipCase> {};
+
+TEST_P(SkeletonClip, CutsTheSlotsUpToItsEndSlot) {
+  SkeletonNode* node = addOnWhitePage(meshAndClip(true, GetParam().clipBoth), {300, 300});
+  ASSERT_NE(node, nullptr);
+  Image* frame = drawFrame();
+  EXPECT_NEAR(countDrawn(frame), GetParam().drawn, 400);
+  EXPECT_EQ(countDrawn(frame, [](int x, int y) { return x > 301 && x < 350 && y > 250 && y < 350; }), 0)
+      << "the square's right half is cut off";
+}
+
+INSTANTIATE_TEST_SUITE_P(EndSlots, SkeletonClip,
+                         ::testing::Values(ClipCase{"EndsAtTheSquare", false, 50 * 100 + 100 * 100},
+                                           ClipCase{"EndsAtTheMesh", true, 50 * 100}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A frame drawn with the mirror applied must be the plain frame mirrored about the node's origin.
 struct MirrorCase {
   const char* name;

@@ -23,5 +23,15 @@ TEST_F(SkeletonNodeTest, FramesDoNotAllocate) {
   EXPECT_GT(stats().quads, 10u) << "the frames did draw";
 }
 
+TEST_F(SkeletonNodeTest, ClippedMeshFramesDoNotAllocate) {
+  engine::SkeletonNode* node = addOnWhitePage(meshAndClip(true, true), {300, 300});
+  ASSERT_NE(node, nullptr);
+  harness_->step(10);
+  long before = allocationCount();
+  harness_->step(60);
+  EXPECT_EQ(allocationCount(), before);
+  EXPECT_GT(stats().triangles, 0u) << "the frames did draw";
+}
+
 }  // namespace
 }  // namespace qztest
