@@ -133,6 +133,8 @@ def tray():
     for i in range(4):
         cy = 80 + i * 146
         s.circle(TRAY_W / 2, cy, 62, PALETTE["white"], stroke="#c6d3dd", width=4)
+        # a soft paw: a slot without a tool this visit reads as part of the tray, not as missing
+        draw.paw(s, TRAY_W / 2, cy + 4, 30, "#e8eff4", stroke=None)
     s.ellipse(TRAY_W / 2, 24, 40, 8, PALETTE["white"], stroke=None, opacity=0.6)
     return s
 

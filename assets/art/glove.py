@@ -157,12 +157,16 @@ def parasite(colour):
 
 
 def bite():
-    """The bite the two parasites leave: a red patch with two marks."""
+    """The bite the two parasites leave: a sore, uneven red patch with two small marks set
+    aslant, so it reads as a sting and not as a nose."""
     s = Svg(90, 70)
-    s.ellipse(45, 35, 42, 32, RING, stroke=None, opacity=0.85)
-    s.ellipse(45, 35, 36, 26, "#ff9d98", stroke="#b8322d", width=4)
-    for dx in (-13, 13):
-        s.circle(45 + dx, 35, 6, "#c92f2a", stroke=None)
+    s.path("M14,36 C10,20 26,8 42,12 C54,4 76,10 78,26 C88,36 80,58 62,58 C52,66 30,64 22,54 "
+           "C12,52 8,44 14,36 Z", RING, stroke=None, opacity=0.85)
+    s.path("M20,36 C18,24 30,16 42,19 C52,12 70,17 71,29 C78,37 72,52 58,51 C50,57 33,56 27,48 "
+           "C19,46 16,41 20,36 Z", "#ff9d98", stroke="#d0564f", width=3)
+    for cx, cy, r in ((32, 27, 4.5), (58, 44, 3.5)):
+        s.circle(cx, cy, r + 4, "#ffc4c0", stroke=None)
+        s.circle(cx, cy, r, "#c92f2a", stroke=None)
     return s
 
 

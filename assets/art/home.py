@@ -176,12 +176,12 @@ def bedroom():
         rng = random.Random(i + 50)
         s.polygon(draw.star_points(590 + rng.uniform(0, 180), 120 + rng.uniform(0, 60), 9, 4), PALETTE["sun"],
                   stroke=None)
-    # bed
-    s.rect(110, 330, 60, 260, PALETTE["wood"], r=20)
-    s.rect(150, 420, 400, 130, PALETTE["white"], r=20, stroke=PALETTE["grey"], width=5)
-    s.rect(260, 410, 300, 150, PALETTE["blue"], r=26)
-    s.ellipse(215, 425, 60, 34, PALETTE["white"], stroke=PALETTE["grey"], width=4)
-    for x in range(290, 540, 60):
+    # bed: all of it inside the part a 4:3 screen shows (x 170 and beyond)
+    s.rect(196, 330, 56, 260, PALETTE["wood"], r=20)
+    s.rect(230, 420, 330, 130, PALETTE["white"], r=20, stroke=PALETTE["grey"], width=5)
+    s.rect(330, 410, 230, 150, PALETTE["blue"], r=26)
+    s.ellipse(285, 425, 50, 32, PALETTE["white"], stroke=PALETTE["grey"], width=4)
+    for x in range(360, 545, 55):
         s.circle(x, 480, 10, PALETTE["white"], stroke=None, opacity=0.6)
     # wardrobe
     s.rect(930, 110, 300, 450, PALETTE["wood"], r=14)
@@ -278,15 +278,21 @@ def spray(in_use=False):
 
 
 def towel(in_use=False):
+    """A soft striped towel folded over a little rail: a cloth, never a basket."""
     s = Svg(180, 130)
     colour = PALETTE["orange"] if not in_use else shade(PALETTE["orange"], 1.15)
-    s.path("M14,30 C50,10 130,10 166,30 L160,112 C120,124 60,124 20,112 Z", colour)
-    for y in (40, 96):
-        s.path("M18,%d C60,%d 120,%d 162,%d" % (y, y - 10, y - 10, y), "none", stroke=PALETTE["white"], width=8)
-    for x in range(30, 160, 18):
-        s.line(x, 114, x - 2, 126, shade(colour, 0.7), width=4)
+    if not in_use:
+        s.rect(6, 8, 168, 12, PALETTE["grey"], r=6, stroke=shade(PALETTE["grey"], 0.7), width=3)
+    # the back half hangs a little lower than the front, both with softly wavy hems
+    s.path("M22,14 L158,14 L160,112 C140,120 124,108 106,116 C88,124 70,110 52,118 C40,122 28,116 20,112 Z",
+           shade(colour, 0.85))
+    s.path("M30,14 L150,14 L151,96 C134,104 118,92 100,100 C82,108 66,94 48,102 C40,106 34,102 29,98 Z",
+           colour)
+    for y in (70, 82):
+        s.path("M30,%d C70,%d 110,%d 151,%d" % (y, y + 4, y - 4, y), "none", stroke=PALETTE["white"], width=5)
+    s.path("M32,16 C36,40 34,70 36,94", "none", stroke=shade(colour, 1.2), width=4)
     if in_use:
-        s.ellipse(90, 68, 40, 16, PALETTE["white"], stroke=None, opacity=0.35)
+        s.ellipse(90, 50, 40, 16, PALETTE["white"], stroke=None, opacity=0.35)
     return s
 
 

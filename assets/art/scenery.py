@@ -194,10 +194,10 @@ def card(cured):
 
 
 def flowers_picture():
-    s = Svg(150, 60)
+    s = Svg(130, 60)  # narrower than the card's inside, so no flower spills over its edge
     rng = random.Random(41)
     for i in range(7):
-        x = 14 + i * 20
+        x = 14 + i * 17
         y = 30 + rng.uniform(-8, 10)
         s.line(x, y, x, 58, PALETTE["leaf"], width=3)
         draw.flower(s, x, y, 7, [PALETTE["pink"], PALETTE["yellow"], PALETTE["purple"],

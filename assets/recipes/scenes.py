@@ -95,7 +95,7 @@ def choose():
             image("background%d" % n, "game/background/choose_role/Background01.png", x=x,
                   y=CARD_Y, z=5),
             image("dog%d" % n, NONE, x=x + 30, y=FEET_Y + MODEL_HALF_HEIGHT, z=10),
-            image("flower%d" % n, "game/choose/flowers.png", x=x, y=FEET_Y - 10, z=11),
+            image("flower%d" % n, "game/choose/flowers.png", x=x, y=FEET_Y + 10, z=11),
         ]
         fence = image("fence%d" % n, "game/choose/fence.png", x=x, y=CARD_Y - 40, z=12,
                       visible=False,

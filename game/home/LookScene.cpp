@@ -37,6 +37,7 @@ constexpr int kArrowZOrder = 1000, kSnapshotZOrder = 10000, kIconZOrder = 5000;
 constexpr float kFirstRoomX = 681, kFirstRoomY = 384;
 constexpr float kSettleSeconds = 0.2f;
 constexpr float kArrowFadeSeconds = 0.1f;
+constexpr float kArrowDrop = 56;
 constexpr float kPurgeDelaySeconds = 1.0f;
 constexpr long kCameraGuardMillis = 1500;
 
@@ -150,7 +151,8 @@ void LookScene::initArrows() {
     if (!button) return button;
     button->setName(name);
     button->setAnchorPoint(anchor);
-    button->setPosition({x, window.height * 0.5f});
+    // A little below the middle: the open menu's column reaches down to the middle.
+    button->setPosition({x, window.height * 0.5f - kArrowDrop * TO_SCALE_HEIGHT});
     button->setScale(TO_SCALE_HEIGHT);
     button->setNewTouchPriority(kArrowTouchPriority);
     button->swallowsTouches = true;

@@ -40,6 +40,7 @@ constexpr float kZoomSeconds = 0.5f;
 constexpr float kYomiStep = 30;
 constexpr float kStripSeconds = 1;
 constexpr float kStripScale = 0.7f;
+constexpr float kStripMargin = 14;  // the card of plasters stands clear of the screen's edges
 constexpr int kStripZOrder = 1000;
 constexpr int kTapeRestZOrder = 100, kTapeRaisedZOrder = 1000;
 constexpr int kToolTouchPriority = -200;
@@ -117,7 +118,7 @@ void SaveYomi::initTapes() {
   tapes_->setAnchorPoint({0.5f, 0});
   tapes_->ignoreAnchorPointForPosition(false);
   tapes_->setPosition(director->getWinSize().width + tapes_->getContentSize().width,
-                      director->getVisibleOrigin().y);
+                      director->getVisibleOrigin().y + kStripMargin);
   tapes_->saveCurrentPosition();
   tapes_->setName("tapes");
   addChild(tapes_, kStripZOrder);
@@ -297,7 +298,7 @@ void SaveYomi::state_yomiZoomInAndShowCureTool() {
     changStateToCureYomi();
     return;
   }
-  float x = engine::Director::getInstance()->getWinSize().width - tapes_->boundingBox().size.width / 2;
+  float x = engine::Director::getInstance()->getWinSize().width - tapes_->boundingBox().size.width / 2 - kStripMargin;
   tapes_->runAction(engine::Sequence::create(engine::MoveTo::create(kStripSeconds, {x, tapes_->getPositionY()}),
                                              engine::CallFunc::create(this, &SaveYomi::changStateToCureYomi)));
 }

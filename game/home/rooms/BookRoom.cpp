@@ -286,6 +286,7 @@ void BookRoomBg::showDialog(Vec2 point) {
   setUpChoice("save", &BookRoomBg::onClickSave, 0.2f, 0.1f);
   setUpChoice("cure", &BookRoomBg::onClickCure, 0.1f, 0.3f);
   updateSpotsClickAble();
+  slideBox(boxHome_);  // the nurse's box would cover the bubble
 }
 
 void BookRoomBg::setUpChoice(const char* key, void (BookRoomBg::*onClick)(engine::Node*, engine::Touch*),
@@ -363,13 +364,14 @@ void BookRoomBg::slideBox(Vec2 to) {
 
 void BookRoomBg::playSaveOrCureEffect() {
   nurseSays("P005_2", kPromptSeconds);
-  slideBox(boxOut_);
+  // An open puppy bubble already shows the two choices: her box would only cover it.
+  if (!bubble_) slideBox(boxOut_);
 }
 
 void BookRoomBg::onNurseTouched(engine::Node*, engine::Touch*) {
   if (nurse_ && nurse_->getPlayingAnimationName(0) == kSpeaking) return;
   if (box_ && (box_->getPosition() - boxOut_).length() < 1) return;  // already out
-  slideBox(boxOut_);
+  if (!bubble_) slideBox(boxOut_);
   QXUtils::stopEffect(nurseVoice_);
   nurseSays("P005_2", kPromptSeconds);
 }

@@ -177,14 +177,16 @@ void OutDoorRoom::initSnapShotLayer() {
 
 // The corners and the centre mark of a camera's viewfinder, at the edges of the visible part.
 void OutDoorRoom::addViewfinder() {
-  const float s = TO_SCALE_HEIGHT, side = 400 + (1 - s) * 100, top = 270;
+  // The frame stands a little high, so its lower corners clear the backdrop bar, and the centre
+  // mark sits on the puppy's chest rather than on its face.
+  const float s = TO_SCALE_HEIGHT, side = 400 + (1 - s) * 100, top = 240, raise = 40, chest = -120;
   struct Mark {
     const char* picture;
     Vec2 anchor, point;
   };
   const Mark marks[5] = {{"zuoshang.png", {0, 1}, {-side, top}}, {"zuoxia.png", {0, 0}, {-side, -top}},
                          {"youshang.png", {1, 1}, {side, top}},  {"youxia.png", {1, 0}, {side, -top}},
-                         {"zhongjian.png", {0.5f, 0.5f}, {0, 0}}};
+                         {"zhongjian.png", {0.5f, 0.5f}, {0, chest}}};
   engine::Director* director = engine::Director::getInstance();
   const engine::Size window = director->getWinSize();
   for (int i = 0; i < 5; ++i) {
@@ -192,7 +194,7 @@ void OutDoorRoom::addViewfinder() {
     if (!mark) continue;
     mark->setAnchorPoint(marks[i].anchor);
     // The points are offsets from the window's centre.
-    const Vec2 world{window.width / 2 + marks[i].point.x, window.height / 2 + marks[i].point.y};
+    const Vec2 world{window.width / 2 + marks[i].point.x, window.height / 2 + raise + marks[i].point.y};
     mark->setPosition(layout_->convertToNodeSpace(world));
     layout_->addChild(mark, kViewfinderZOrder);
     viewfinder_[i] = mark;

@@ -1,5 +1,8 @@
 // ZQSceneMenu: the corner menu every activity scene shows, the other-games item making way for
 // the opened column, and the share buttons acting on the last photo through the host.
+#include <algorithm>
+#include <vector>
+
 #include "engine/nodes/LayerColor.h"
 #include "game/framework/QXSprite.h"
 #include "game/menukit/ZQSceneMenu.h"
@@ -11,9 +14,13 @@ namespace {
 // Answers the temporary-folder question the photo saving asks.
 struct PhotoHost : zqtest::RecordingHost {
   std::string temp;
+  std::vector<int> unserved;
   std::string callReturnString(int action, const std::string& arg) override {
     RecordingHost::callReturnString(action, arg);
     return action == 40 ? temp : "";
+  }
+  bool serves(int action) const override {
+    return std::find(unserved.begin(), unserved.end(), action) == unserved.end();
   }
 };
 
@@ -53,6 +60,26 @@ TEST_F(ZQSceneMenuTest, CarriesTheCornerItemsByNameWithNextHidden) {
   EXPECT_FALSE(menu->getItemByTag(ZQSceneMenu::kNextTag)->isVisible());
   EXPECT_EQ(menu->getHorizontalItemCount(), 1);
   EXPECT_EQ(menu->getVerticalItemCount(), 3);
+}
+
+// A host that cannot rate, show the other games or share gets no button for them.
+TEST_F(ZQSceneMenuTest, LeavesOutTheItemsTheHostDoesNotServe) {
+  photoHost.unserved = {23, 25, 8};
+  ZQPopupMenu* menu = stageMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->getItemByTag(ZQSceneMenu::kRateTag), nullptr);
+  EXPECT_EQ(menu->getItemByTag(ZQSceneMenu::kMoreGamesTag), nullptr);
+  EXPECT_NE(menu->getItemByTag(ZQSceneMenu::kCameraTag), nullptr);
+  EXPECT_EQ(menu->getVerticalItemCount(), 2);
+  ZQSceneMenu::moveMoreGameItem(menu);  // nothing to move, nothing breaks
+  picture("snapshotBg.png", 512, 384);
+  for (const char* name : {"close", "facebook", "email", "photos"})
+    picture(std::string("button/snapshot/") + name + ".png", 40, 40);
+  ZQSnapshotLayer* frame = ZQSceneMenu::createPhotoFrame(&owner, &zqtest::Owner::onButton, 1);
+  ASSERT_NE(frame, nullptr);
+  std::vector<int> tags;
+  for (const auto& button : frame->getButtons()) tags.push_back(button->getTag());
+  EXPECT_EQ(tags, (std::vector<int>{ZQSceneMenu::kMailTag, ZQSceneMenu::kAlbumTag}));
 }
 
 TEST_F(ZQSceneMenuTest, TheOtherGamesItemMakesWayForTheOpenedColumnAndComesBack) {
