@@ -196,13 +196,31 @@ BlendFunc Sprite::effectiveBlend() const {
 
 void Sprite::draw(Renderer* renderer, const AffineTransform& m) {
   if (!texture_ || !renderer) return;
-  Vertex* v = renderer->reserveQuads(texture_, effectiveBlend(), nullptr, 1);
-  const Vertex* corners[4] = {&quad_.bl, &quad_.br, &quad_.tl, &quad_.tr};
-  for (int i = 0; i < 4; ++i) {
-    const Vertex& c = *corners[i];
-    v[i].position = {m.a * c.position.x + m.c * c.position.y + m.tx, m.b * c.position.x + m.d * c.position.y + m.ty};
-    v[i].color = c.color;
-    v[i].texCoord = c.texCoord;
+  int columns[3], rows[3], columnCount = 0, rowCount = 0;
+  for (int side : {-1, 0, 1}) {
+    if (side == 0 || (mirroredEdges_ & (side < 0 ? kEdgeLeft : kEdgeRight))) columns[columnCount++] = side;
+    if (side == 0 || (mirroredEdges_ & (side < 0 ? kEdgeBottom : kEdgeTop))) rows[rowCount++] = side;
+  }
+  Vertex* v = renderer->reserveQuads(texture_, effectiveBlend(), nullptr, columnCount * rowCount);
+  for (int r = 0; r < rowCount; ++r)
+    for (int c = 0; c < columnCount; ++c, v += 4) drawTile(v, m, columns[c], rows[r]);
+}
+
+void Sprite::drawTile(Vertex* out, const AffineTransform& m, int column, int row) const {
+  const Vertex* corners[2][2] = {{&quad_.bl, &quad_.br}, {&quad_.tl, &quad_.tr}};  // [top][right]
+  const float width = quad_.br.position.x - quad_.bl.position.x;
+  const float height = quad_.tl.position.y - quad_.bl.position.y;
+  for (int top = 0; top < 2; ++top) {
+    for (int right = 0; right < 2; ++right) {
+      // A mirrored tile takes each corner's picture from the opposite corner of its own side.
+      const Vertex& picture = *corners[row ? 1 - top : top][column ? 1 - right : right];
+      const Vertex& place = *corners[top][right];
+      Vec2 p{place.position.x + column * width, place.position.y + row * height};
+      Vertex& v = out[top * 2 + right];
+      v.position = {m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty};
+      v.color = picture.color;
+      v.texCoord = picture.texCoord;
+    }
   }
 }
 

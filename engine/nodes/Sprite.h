@@ -56,6 +56,12 @@ class Sprite : public Node {
   void updateDisplayedColor(Color3B parentColor) override;
   void updateDisplayedOpacity(uint8_t parentOpacity) override;
 
+  // A backdrop carries on past the chosen edges (and the corners between two of them) as its own
+  // picture mirrored there, so what a wider screen, a zoom or a slide shows beyond it is scenery.
+  enum Edge : unsigned { kEdgeLeft = 1, kEdgeRight = 2, kEdgeBottom = 4, kEdgeTop = 8, kEveryEdge = 15 };
+  void setMirroredEdges(unsigned edges) { mirroredEdges_ = edges; }
+  unsigned getMirroredEdges() const { return mirroredEdges_; }
+
   void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;
 
   // The quad in the sprite's own space (what draw() transforms).
@@ -66,6 +72,9 @@ class Sprite : public Node {
   void updateTexCoords();
   void updateColor();
   BlendFunc effectiveBlend() const;
+  // The picture once more, shifted by whole sizes: `column` and `row` are −1, 0 or 1, mirrored
+  // where non-zero.
+  void drawTile(Vertex* out, const AffineTransform& m, int column, int row) const;
 
   RefPtr<Texture2D> texture_;
   Rect rect_;
@@ -74,6 +83,7 @@ class Sprite : public Node {
   bool flipX_ = false, flipY_ = false;
   BlendFunc blend_;
   Quad quad_;
+  unsigned mirroredEdges_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "game/clinic/Cure.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -106,6 +107,15 @@ void Cure::initSceneJson() {
   sceneJson_->saveCurrentPosition();
   sceneJson_->saveCurrentScale();
   addChild(sceneJson_);
+  // The backdrop is four tiles; each carries on past the outer edges it meets, where a zoom or a
+  // wider screen looks.
+  using engine::Sprite;
+  const std::pair<const char*, unsigned> tiles[] = {{"bg00", Sprite::kEdgeLeft | Sprite::kEdgeTop},
+                                                    {"bg01", Sprite::kEdgeRight | Sprite::kEdgeTop},
+                                                    {"bg10", Sprite::kEdgeLeft | Sprite::kEdgeBottom},
+                                                    {"bg11", Sprite::kEdgeRight | Sprite::kEdgeBottom}};
+  for (auto [key, edges] : tiles)
+    if (QXSprite* tile = sceneJson_->getSubSpriteByKey(key)) tile->setMirroredEdges(edges);
 }
 
 void Cure::initModel() {

@@ -31,6 +31,7 @@ constexpr const char* kTag = "QXLayerJson";
 constexpr const char* kUtilsTag = "QXUtils";
 // Deeper nesting is no editor's work; it is cut off so no file can exhaust the stack.
 constexpr int kMaxDepth = 64;
+constexpr float kDesignWidth = 1024, kDesignHeight = 768;
 // Scenes stack their own nodes a few steps above or below a layout's; a z-order near the ends of
 // the int range would leave those sums undefined.
 constexpr int kZOrderLimit = 1 << 20;
@@ -383,6 +384,12 @@ bool QXLayerJson::initSpriteFromPicture(QXSprite* sprite, const char* picture) {
 void QXLayerJson::readSpriteOptions(QXSprite* sprite, Json* options, const char* pictureKey) {
   if (const char* picture = pathOf(options, pictureKey)) initSpriteFromPicture(sprite, picture);
   sprite->noClickMoveEffect();
+  // A picture as large as the screen's design is the layout's backdrop: past its sides, where a
+  // wider screen looks, it carries on instead of leaving black (not up or down: titles drawn on
+  // it would show upside down).
+  engine::Size size = sprite->getContentSize();
+  if (size.width >= kDesignWidth && size.height >= kDesignHeight)
+    sprite->setMirroredEdges(engine::Sprite::kEdgeLeft | engine::Sprite::kEdgeRight);
 }
 
 void QXLayerJson::readButtonOptions(QXButton* button, Json* options) {

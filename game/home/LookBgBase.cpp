@@ -14,6 +14,8 @@ bool LookBgBase::initLookBgBase(ROOM_TYPE room) {
 void LookBgBase::addRoomPicture(const char* file) {
   if (QXSprite* picture = QXSprite::create(file)) {
     picture->setPosition({kRoomWidth / 2, kRoomHeight / 2});
+    // The room carries on past a wide screen's sides.
+    picture->setMirroredEdges(engine::Sprite::kEdgeLeft | engine::Sprite::kEdgeRight);
     addChild(picture);
   }
 }

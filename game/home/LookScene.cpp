@@ -1,5 +1,7 @@
 #include "game/home/LookScene.h"
 
+#include <functional>
+
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -217,10 +219,29 @@ void LookScene::changeRoom(DirecHome direction) {
   // The rooms lie kRoomWidth apart in the layout, at the scale it was placed with (the window may
   // have changed shape since).
   float shift = (direction == DirecNext ? -kRoomWidth : kRoomWidth) * bgLayout_->getScaleX();
+  holdBackdropEdges();
   bgLayout_->runAction(engine::Sequence::create(engine::MoveBy::create(kSlideSeconds, {shift, 0}),
                                                 engine::DelayTime::create(kSettleSeconds),
                                                 engine::CallFunc::create(this, &LookScene::clickNextAndBackEnded)));
   toolLayout_->runAction(engine::MoveBy::create(kSlideSeconds, {shift, 0}));
+}
+
+void LookScene::holdBackdropEdges() {
+  std::function<void(engine::Node*)> hold = [&](engine::Node* node) {
+    auto* sprite = dynamic_cast<engine::Sprite*>(node);
+    if (sprite && sprite->getMirroredEdges()) {
+      heldEdges_.emplace_back(sprite, sprite->getMirroredEdges());
+      sprite->setMirroredEdges(0);
+    }
+    for (engine::Node* child : node->getChildren()) hold(child);
+  };
+  for (QXLayerJson* layout : {bgLayout_.get(), toolLayout_.get()})
+    if (layout) hold(layout);
+}
+
+void LookScene::releaseBackdropEdges() {
+  for (auto& [sprite, edges] : heldEdges_) sprite->setMirroredEdges(edges);
+  heldEdges_.clear();
 }
 
 void LookScene::doEndedPlayCurrentGame() {
@@ -242,6 +263,7 @@ void LookScene::creatNowHome(engine::Vec2 point, DirecHome direction) {
 void LookScene::clickNextAndBackEnded() {
   setBackAndNextButtonEnable(true);
   removeLastRoomFromScene();
+  releaseBackdropEdges();
   doStartPlayCurrentGame();
 }
 

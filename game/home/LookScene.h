@@ -1,7 +1,10 @@
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/nodes/Sprite.h"
 #include "game/framework/QXLayer.h"
 #include "game/home/HomeTypes.h"
 
@@ -81,6 +84,9 @@ class LookScene : public QXLayer {
   LookBgBase* findBackground(int type) const;
   void changeRoom(DirecHome direction);
   void applyRoomControls();
+  // While two rooms lie side by side in a slide, neither carries its backdrop on over the other.
+  void holdBackdropEdges();
+  void releaseBackdropEdges();
 
   ROOM_TYPE currentRoom_ = ROOM_BATHROOM;
   engine::Vec2 roomPosition_;
@@ -93,4 +99,5 @@ class LookScene : public QXLayer {
   engine::RefPtr<ZQSnapshotLayer> snapshot_;
   LookBase* currentActivity_ = nullptr;       // a child of the tool layout
   LookBgBase* currentBackground_ = nullptr;   // a child of the background layout
+  std::vector<std::pair<engine::RefPtr<engine::Sprite>, unsigned>> heldEdges_;  // during a slide
 };

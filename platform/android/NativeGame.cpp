@@ -10,6 +10,7 @@
 #include "engine/render/TextureCache.h"
 #include "game/app/GameApplication.h"
 #include "platform/android/HostSurface.h"
+#include "platform/common/FrameFill.h"
 #include "platform/android/OwnSurface.h"
 #include "platform/common/GameFolders.h"
 
@@ -50,7 +51,7 @@ bool NativeGame::start(const GameConfig& config) {
     QZ_LOGE(kTag, "no GL frame to draw the game into");
     return false;
   }
-  drawer_->setClearColor({0, 0, 0, 1});
+  drawer_->setClearColor(kFrameFill);
   engine::Director* director = engine::Director::getInstance();
   director->setFrameDrawer(drawer_.get());
   syncFrameSize();

@@ -77,6 +77,8 @@ bool OutDoorRoomBg::init() {
   backdrop_ = QXSprite::create(backdropFile(1));
   if (!backdrop_) return false;
   backdrop_->setPosition({kRoomWidth / 2, kRoomHeight / 2});
+  // The garden carries on past a wide screen's sides.
+  backdrop_->setMirroredEdges(engine::Sprite::kEdgeLeft | engine::Sprite::kEdgeRight);
   addChild(backdrop_);
   return true;
 }

@@ -16,6 +16,7 @@
 #include "game/app/Middle.h"
 #include "game/app/SceneBuildLog.h"
 #include "game/clinic/ClinicDraw.h"
+#include "game/framework/QXBase.h"
 #include "game/framework/QXSkeletonAnimation.h"
 #include "game/pet/PetModel.h"
 
@@ -98,7 +99,13 @@ bool visibleOnScreen(const engine::Node* node) {
   return true;
 }
 
-bool shown(const engine::Node* node) { return node && node->isRunning() && visibleOnScreen(node); }
+// On screen for a finger: in the running scene with every ancestor visible, and visible itself
+// unless it is an unseen touch area over something the scene draws (a skeleton's box).
+bool shown(const engine::Node* node) {
+  if (!node || !node->isRunning()) return false;
+  const auto* area = dynamic_cast<const QXBase*>(node);
+  return (node->isVisible() || (area && area->invisibleTouchAble)) && visibleOnScreen(node->getParent());
+}
 
 double percentile(std::vector<double> sorted, double p) {
   if (sorted.empty()) return 0;

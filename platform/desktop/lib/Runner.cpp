@@ -13,6 +13,7 @@
 #include "engine/render/GLFrameDrawer.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/TextureCache.h"
+#include "platform/common/FrameFill.h"
 #include "platform/common/GameFolders.h"
 #include "platform/desktop/lib/InputMapper.h"
 #include "platform/desktop/lib/SdlWindowContext.h"
@@ -87,7 +88,7 @@ bool Runner::openFrame() {
   if (!frame) return false;
   drawer_ = engine::GLFrameDrawer::create(frame);
   if (!drawer_) return false;
-  drawer_->setClearColor({0, 0, 0, 1});
+  drawer_->setClearColor(kFrameFill);
   engine::Director* director = engine::Director::getInstance();
   director->setFrameDrawer(drawer_.get());
   input_ = std::make_unique<InputMapper>(*director->getTouchDispatcher(), *director->getKeypadDispatcher(),

@@ -90,6 +90,29 @@ TEST_F(SpriteTest, RotationFlipsAndScalesMoveTheQuadrants) {
   }
 }
 
+// A backdrop's picture carries on mirrored past the edges it is asked to, and past the corner
+// between two of them; the other sides stay bare.
+TEST_F(SpriteTest, MirroredEdgesContinueThePicturePastThem) {
+  Sprite* sprite = Sprite::createWithTexture(quadrants_);
+  sprite->setPosition(200, 200);  // 184..216 both ways
+  sprite->setMirroredEdges(Sprite::kEdgeLeft | Sprite::kEdgeTop);
+  Image* frame = drawAlone(sprite);
+  EXPECT_EQ(stats().quads, 4u) << "the picture, two edges and their corner";
+  expectQuadrants(frame, {184, 184}, 32, kUpright);
+  expectQuadrants(frame, {152, 184}, 32, {kGreen, kRed, kWhite, kBlue});  // left: mirrored across
+  expectQuadrants(frame, {184, 216}, 32, {kBlue, kWhite, kRed, kGreen});  // top: mirrored up
+  expectQuadrants(frame, {152, 216}, 32, {kWhite, kBlue, kGreen, kRed});  // the corner: both
+  EXPECT_PIXEL_NEAR(pixelAt(frame, 220, 200), kClear, 0);
+  EXPECT_PIXEL_NEAR(pixelAt(frame, 200, 180), kClear, 0);
+
+  sprite->setMirroredEdges(Sprite::kEveryEdge);
+  sprite->setScale(2);  // the tiles follow the sprite's transform: 168..232 now
+  frame = drawFrame();
+  EXPECT_EQ(stats().quads, 9u);
+  expectQuadrants(frame, {232, 168}, 64, {kGreen, kRed, kWhite, kBlue});  // right
+  expectQuadrants(frame, {232, 104}, 64, {kWhite, kBlue, kGreen, kRed});  // bottom right
+}
+
 TEST_F(SpriteTest, TextureRectsShowTheirPartOfAnAtlasRotatedOrNot) {
   // A 32 × 16 quadrant picture stored twice in a 64 × 64 atlas: as it is at (8, 4), and turned
   // 90° clockwise (16 wide, 32 tall) at (40, 20).

@@ -12,6 +12,7 @@
 #include "game/app/ActivityLog.h"
 #include "game/app/GameApplication.h"
 #include "game/app/SceneBuildLog.h"
+#include "game/framework/QXSprite.h"
 #include "platform/desktop/autoplay/Autoplay.h"
 #include "tests/platform/desktop/TouchRecorder.h"
 #include "tests/testkit/Harness.h"
@@ -248,6 +249,30 @@ TEST_F(PlayerTest, StepsWaitForTheirNodeToShow) {
   EXPECT_EQ(play(R"({"drag": "box", "to": "cup", "timeout": 1})"), "node cup not reached in 1 s")
       << "every target of a gesture must be there";
   EXPECT_EQ(play(R"({"waitNode": "box"}, {"waitNode": [3, 4]})"), "");
+}
+
+// A hidden touch area over what a skeleton draws is a target; a hidden node, or one inside a hidden
+// parent, is not.
+TEST_F(PlayerTest, AnUnseenTouchAreaIsATarget) {
+  engine::Node* hiddenParent = engine::Node::create();
+  hiddenParent->setVisible(false);
+  harness_.scene()->addChild(hiddenParent);
+  for (auto [name, parent] : {std::pair<const char*, engine::Node*>{"area", harness_.scene()}, {"inner", hiddenParent}}) {
+    QXSprite* area = QXSprite::create();
+    ASSERT_NE(area, nullptr);
+    area->setName(name);
+    area->setContentSize({40, 40});
+    area->setPosition(400, 300);
+    area->setVisible(false);
+    area->setInvisibleTouchAble(true);
+    parent->addChild(area);
+  }
+  harness_.step();
+  touches_.events.clear();
+  EXPECT_EQ(play(R"({"tap": "area"})"), "");
+  ASSERT_FALSE(touches_.events.empty());
+  expectNear(first().location, {400, 300}, "the area's middle");
+  EXPECT_EQ(play(R"({"waitNode": "inner", "timeout": 0.2})"), "node inner not reached in 0.2 s");
 }
 
 TEST_F(PlayerTest, ActivitiesAreListedAndEachWaitTakesOneAnnouncement) {
