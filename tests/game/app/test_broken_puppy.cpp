@@ -84,7 +84,9 @@ TEST_P(BrokenPuppyTest, IsLeftOutOrPlayedButNeverADeadEndAndNamedOnce) {
   ChoosePet* chooser = runningChooser();
   ASSERT_NE(chooser, nullptr);
   for (int n = 1; n <= ChoosePet::kDogCount; ++n)
-    if (n != c.modelNo) EXPECT_NE(chooser->getDog(n), nullptr) << n;
+    if (n != c.modelNo) {
+      EXPECT_NE(chooser->getDog(n), nullptr) << n;
+    }
 
   if (!chooser->getDog(c.modelNo)) {
     // Its panel stays empty and cannot be chosen.
