@@ -41,6 +41,8 @@ void QXIdleHint::point(engine::Node* target, engine::Node* destination) {
 
 void QXIdleHint::clear() { point(nullptr); }
 
+void QXIdleHint::remind() { idle_ = kIdleSeconds; }
+
 bool QXIdleHint::isShowing() const { return hand_->isVisible(); }
 
 void QXIdleHint::onEnter() {

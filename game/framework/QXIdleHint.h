@@ -25,6 +25,9 @@ class QXIdleHint : public engine::Node, public engine::TargetedTouchDelegate {
   // The next touch: on `target`, or a drag from `target` to `destination`.
   void point(engine::Node* target, engine::Node* destination = nullptr);
   void clear();
+  // A drop that missed: the hand shows where the tool goes at once, without the idle wait; the
+  // next touch takes it away as usual.
+  void remind();
   bool isShowing() const;
 
   void onEnter() override;

@@ -76,6 +76,18 @@ TEST_F(QXIdleHintTest, ADragHintSlidesFromTheToolToItsPlace) {
   EXPECT_NEAR(hand().y, 500, 1);
 }
 
+// A drop that missed: the hand shows the way at the next frame, and goes at the next touch.
+TEST_F(QXIdleHintTest, AMissedDropShowsTheWayAtOnce) {
+  hint->point(tool, spot);
+  harness_->drag({{200, 200}, {300, 250}, {400, 300}});
+  hint->remind();
+  harness_->step();
+  ASSERT_TRUE(hint->isShowing());
+  EXPECT_NEAR(hand().x, 200, 1);
+  harness_->tap({900, 700});
+  EXPECT_FALSE(hint->isShowing());
+}
+
 // No step named, a target hidden or off screen: no hand, however long the wait.
 TEST_F(QXIdleHintTest, NoHandWithoutAVisibleNextTouch) {
   struct Case {
