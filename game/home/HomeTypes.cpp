@@ -1,5 +1,12 @@
 #include "game/home/HomeTypes.h"
 
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "game/app/GameApplication.h"
+#include "game/framework/QXSprite.h"
+#include "game/framework/QXUtils.h"
+#include "game/menukit/ZQSnapshotLayer.h"
+
 namespace {
 constexpr ROOM_TYPE kNext[kRoomTypeCount] = {ROOM_DINING, ROOM_LIVING, ROOM_BEDROOM,
                                              ROOM_BOOK,   ROOM_OUTDOOR, ROOM_BATHROOM};
@@ -19,4 +26,26 @@ ROOM_TYPE backRoomOf(ROOM_TYPE room) { return isRoomType(room) ? kBack[room] : R
 float modelScaleInRoom(int room, int modelNo) {
   if (!isRoomType(room) || modelNo < 1 || modelNo > 6) return 1;
   return kModelScale[room][modelNo - 1];
+}
+
+engine::Rect withinFingertip(const engine::Node* node) {
+  engine::Rect box = QXUtils::calculateAABBInWorld(node);
+  const float reach = kFingertip * TO_SCALE_HEIGHT;  // the home's layouts stand at this scale
+  return {box.getMinX() - reach, box.getMinY() - reach, box.size.width + 2 * reach, box.size.height + 2 * reach};
+}
+
+engine::Node* shownCloseButton(const ZQSnapshotLayer* photo) {
+  QXSprite* close = photo ? photo->getCloseButton() : nullptr;
+  return close && QXUtils::isVisibleInParent(close) ? close : nullptr;
+}
+
+engine::Node* firstInView(const std::vector<engine::Node*>& nodes) {
+  engine::Director* director = engine::Director::getInstance();
+  const engine::Rect visible{director->getVisibleOrigin(), director->getVisibleSize()};
+  for (engine::Node* node : nodes) {
+    if (!node || !node->isRunning() || !QXUtils::isVisibleInParent(node)) continue;
+    const engine::Rect box = QXUtils::calculateAABBInWorld(node);
+    if (visible.containsPoint({box.getMidX(), box.getMidY()})) return node;
+  }
+  return nullptr;
 }

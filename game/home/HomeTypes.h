@@ -1,4 +1,12 @@
 #pragma once
+#include <vector>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+class Node;
+}
+class ZQSnapshotLayer;
 
 // The rooms of the house, in the order the next arrow walks them: bathroom, dining room, living
 // room, bedroom, outdoor, book room.
@@ -28,3 +36,20 @@ ROOM_TYPE backRoomOf(ROOM_TYPE room);
 
 // The puppy's scale in a room before the screen factor, by model number 1–6 (1 for others).
 float modelScaleInRoom(int room, int modelNo);
+
+// The touch a room waits for: a tap on `target`, or a drag from it to `destination`. No target
+// while nothing the child could do would move the room on (a voice speaks, an animation runs).
+struct NextTouch {
+  engine::Node* target = nullptr;
+  engine::Node* destination = nullptr;
+  bool operator==(const NextTouch&) const = default;
+};
+
+// A fingertip, in design points: a drop this near its target still lands on it.
+inline constexpr float kFingertip = 40;
+// `node`'s box on the screen grown by a fingertip (world points).
+engine::Rect withinFingertip(const engine::Node* node);
+// The close button of a photo frame that shows, else null.
+engine::Node* shownCloseButton(const ZQSnapshotLayer* photo);
+// The first of `nodes` a child can see: shown, and with its middle on the screen (null for none).
+engine::Node* firstInView(const std::vector<engine::Node*>& nodes);

@@ -7,7 +7,9 @@
 #include "game/framework/QXLayerJson.h"
 #include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXSprite.h"
+#include "game/framework/QXButton.h"
 #include "game/framework/QXUtils.h"
+#include "game/home/LookScene.h"
 #include "game/menukit/ZQSceneMenu.h"
 #include "game/pet/PetModel.h"
 
@@ -43,6 +45,12 @@ bool LookBase::initToolLayout(const char* file, int touchPriority, int zOrder) {
   layout_->saveCurrentScale();
   addChild(layout_, zOrder);
   return true;
+}
+
+NextTouch LookBase::onToNextRoom() const { return {scene_ ? scene_->getNextButton() : nullptr}; }
+
+void LookBase::remindOf(NextTouch touch) const {
+  if (scene_) scene_->remindOf(touch);
 }
 
 float LookBase::getModelScaleInRoom() const { return modelScaleInRoom(roomType_, model_->getModelNo()); }

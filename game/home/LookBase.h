@@ -32,6 +32,12 @@ class LookBase : public QXLayer {
   // The back key: to the title scene through a white fade.
   void onBackToWelcome(engine::Node* item);
 
+  // The touch the room waits for now (none by default); the house's idle hint follows it.
+  virtual NextTouch nextTouch() const { return {}; }
+
+  // A drop that missed: the hand shows `touch` at once.
+  void remindOf(NextTouch touch) const;
+
   void setLookScene(LookScene* scene) { scene_ = scene; }
   LookScene* getLookScene() const { return scene_; }
   PetModel* getModel() const { return model_; }
@@ -52,6 +58,8 @@ class LookBase : public QXLayer {
   // The room's tools from a layout that spans the window, sees touches at `touchPriority` and
   // lets them through to what lies behind; kept in `layout_`. False when the file gives none.
   bool initToolLayout(const char* file, int touchPriority, int zOrder);
+  // Done here: the next touch is the arrow to the next room.
+  NextTouch onToNextRoom() const;
 
   // The room's own layout, at the room's size (null when there is none).
   engine::RefPtr<QXLayerJson> layout_;

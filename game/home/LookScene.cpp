@@ -11,6 +11,7 @@
 #include "game/app/GameManager.h"
 #include "game/app/Middle.h"
 #include "game/framework/QXButton.h"
+#include "game/framework/QXIdleHint.h"
 #include "game/framework/QXLayerJson.h"
 #include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXUtils.h"
@@ -76,6 +77,8 @@ bool LookScene::init(ROOM_TYPE room) {
   currentActivity_->onStartPlayGame(PositionSet);
   currentBackground_->onStartPlayGame(PositionSet);
   initSnapShotLayer();
+  idleHint_ = QXIdleHint::attach(this);
+  scheduleUpdate();
   return true;
 }
 
@@ -85,6 +88,31 @@ void LookScene::onEnterTransitionDidFinish() {
                                        QZ_LOGD(kTag, "%s: %s", "onEnterTransitionDidFinish", "removeUnusedTextures...");
                                        engine::TextureCache::instance().removeUnusedTextures();
                                      })));
+}
+
+void LookScene::update(float) { followWantedTouch(); }
+
+// --- the idle hint
+
+NextTouch LookScene::wantedTouch() const {
+  if (sliding_) return {};
+  if (engine::Node* close = shownCloseButton(snapshot_)) return {close};
+  return currentActivity_ ? currentActivity_->nextTouch() : NextTouch{};
+}
+
+// The hint's wait starts again only when the wanted touch changes.
+void LookScene::followWantedTouch() {
+  NextTouch now = wantedTouch();
+  if (!idleHint_ || now == wanted_) return;
+  wanted_ = now;
+  idleHint_->point(now.target, now.destination);
+}
+
+void LookScene::remindOf(NextTouch touch) {
+  if (!idleHint_ || !touch.target) return;
+  followWantedTouch();
+  idleHint_->point(touch.target, touch.destination);
+  idleHint_->remind();
 }
 
 // --- building
@@ -213,6 +241,7 @@ void LookScene::changeRoom(DirecHome direction) {
   if (!QXUtils::canClick(kRoomChangeGuardMillis)) return;
   if (!findActivity(currentRoom_)) return;  // nothing to leave from: stay
   QXUtils::stopAllEffect();
+  sliding_ = true;
   setBackAndNextButtonEnable(false);
   doEndedPlayCurrentGame();
   creatNewHomeIntoScene(direction);
@@ -261,6 +290,7 @@ void LookScene::creatNowHome(engine::Vec2 point, DirecHome direction) {
 }
 
 void LookScene::clickNextAndBackEnded() {
+  sliding_ = false;
   setBackAndNextButtonEnable(true);
   removeLastRoomFromScene();
   releaseBackdropEdges();

@@ -12,6 +12,7 @@ class LookBase;
 class LookBgBase;
 class PetModel;
 class QXButton;
+class QXIdleHint;
 class QXLayerJson;
 class QXSkeletonAnimation;
 class QXSprite;
@@ -30,6 +31,8 @@ class LookScene : public QXLayer {
   bool init(ROOM_TYPE room);
 
   void onEnterTransitionDidFinish() override;
+  // Keeps the idle hint on the current room's next touch.
+  void update(float dt) override;
 
   // --- the room change
   void addRoomAndBgIntoScene(engine::Vec2 point, int type);
@@ -47,6 +50,11 @@ class LookScene : public QXLayer {
   void setBackAndNextButtonEnable(bool enable);
   // Hides or shows the scene's controls around a photo.
   void setCameraNode(bool show);
+
+  // A drop that missed: the hand shows `touch` at once, and goes on showing it when the child
+  // is idle until the room waits for another touch.
+  void remindOf(NextTouch touch);
+  QXIdleHint* getIdleHint() const { return idleHint_; }
 
   // --- menu and photo
   void screenShot();
@@ -87,6 +95,10 @@ class LookScene : public QXLayer {
   // While two rooms lie side by side in a slide, neither carries its backdrop on over the other.
   void holdBackdropEdges();
   void releaseBackdropEdges();
+  // What the child should touch now: nothing during a slide, the close button of the open photo,
+  // else what the room waits for.
+  NextTouch wantedTouch() const;
+  void followWantedTouch();
 
   ROOM_TYPE currentRoom_ = ROOM_BATHROOM;
   engine::Vec2 roomPosition_;
@@ -100,4 +112,7 @@ class LookScene : public QXLayer {
   LookBase* currentActivity_ = nullptr;       // a child of the tool layout
   LookBgBase* currentBackground_ = nullptr;   // a child of the background layout
   std::vector<std::pair<engine::RefPtr<engine::Sprite>, unsigned>> heldEdges_;  // during a slide
+  QXIdleHint* idleHint_ = nullptr;  // a child
+  NextTouch wanted_;  // what the hint was last pointed at, from wantedTouch()
+  bool sliding_ = false;
 };

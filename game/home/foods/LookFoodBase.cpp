@@ -13,6 +13,7 @@
 #include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXSprite.h"
 #include "game/framework/QXUtils.h"
+#include "game/home/LookBase.h"
 #include "game/menukit/ZQPopupMenu.h"
 #include "game/pet/PetModel.h"
 
@@ -154,7 +155,13 @@ void LookFoodBase::onFoodMoving(engine::Node*, QXMoveEvent* event) {
 void LookFoodBase::onFoodEnded(engine::Node*, QXMoveEvent*) {
   if (!plate_ || !canvas_) return;
   canvas_->doTouchEnded(nullptr);
-  if (!finished_) settleOnPlate();
+  if (finished_) return;
+  if (!overlapsMouth(plate_)) missedMouth();
+  settleOnPlate();
+}
+
+void LookFoodBase::missedMouth() const {
+  if (room_ && plate_ && plate_->isVisible()) room_->remindOf({plate_, getMouth()});
 }
 
 void LookFoodBase::settleOnPlate() {
@@ -205,6 +212,12 @@ bool LookFoodBase::overlapsMouth(engine::Node* node) const {
   QXLayer* mouth = getMouth();
   QXBase* food = QXBase::convertToQXBase(node);
   return mouth && food && mouth->getContentRectInWorld().intersectsRect(food->getContentRectInWorld());
+}
+
+bool LookFoodBase::nearMouth(engine::Node* node) const {
+  QXLayer* mouth = getMouth();
+  QXBase* food = QXBase::convertToQXBase(node);
+  return mouth && food && withinFingertip(mouth).intersectsRect(food->getContentRectInWorld());
 }
 
 bool LookFoodBase::isPuppyPlaying(const char* animation) const {

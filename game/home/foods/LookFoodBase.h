@@ -10,6 +10,7 @@
 #include "game/framework/QXCanvas.h"
 #include "game/framework/QXLayer.h"
 
+class LookBase;
 class PetModel;
 class QXLayerJson;
 class QXSprite;
@@ -42,6 +43,8 @@ class LookFoodBase : public engine::Ref {
   QXLayer* getLayer() const { return item_; }
   QXLayer* getBaseLayer() const { return plate_; }
   void setPopupMenu(ZQPopupMenu* menu) { menu_ = menu; }
+  // The room hears of a food let go away from the mouth.
+  void setRoom(const LookBase* room) { room_ = room; }
   void initDrinkNumber(int sips) { sips_ = sips; }
   void setDrinkFlg(bool drinking) { drinking_ = drinking; }
   bool getDrinkFlg() const { return drinking_; }
@@ -53,6 +56,8 @@ class LookFoodBase : public engine::Ref {
   // Where the food rests: the plate's centre (a glass stands on its top edge), in layout points.
   engine::Vec2 getPlateSpot() const;
   bool overlapsMouth(engine::Node* node) const;
+  // Within a fingertip of the mouth.
+  bool nearMouth(engine::Node* node) const;
   // Back onto the plate in 0.2 s; it has reached the plate when it lands.
   void flyToPlate();
   // The icon grows back into the bar.
@@ -75,6 +80,8 @@ class LookFoodBase : public engine::Ref {
   void cheer() const;
   // Released: back onto the plate unless it went back into the bar.
   void settleOnPlate();
+  // Let go away from the mouth: the hand shows the way there while the food flies back.
+  void missedMouth() const;
   void onLandedOnPlate();
   // What was left of a finished food goes; its plate layer takes no more touches.
   void clearPlate();
@@ -88,6 +95,7 @@ class LookFoodBase : public engine::Ref {
   PetModel* model_ = nullptr;      // the home's; outlives the room
   QXLayer* item_ = nullptr;        // in the bar, which outlives its foods
   ZQPopupMenu* menu_ = nullptr;
+  const LookBase* room_ = nullptr;  // the dining room; outlives its foods
   int sips_ = 0;
   bool drinking_ = false;
   bool fromPlate_ = false;

@@ -54,7 +54,13 @@ void LookFoodDrink::onFoodMoving(engine::Node*, QXMoveEvent* event) {
 }
 
 void LookFoodDrink::onFoodEnded(engine::Node*, QXMoveEvent*) {
-  if (plate_ && !drinking_) settleOnPlate();
+  if (!plate_ || drinking_) return;
+  if (plate_->isVisible() && nearMouth(plate_)) {
+    moveToMouth();
+    return;
+  }
+  missedMouth();
+  settleOnPlate();
 }
 
 // The bowl's top left corner at the middle of the mouth.
@@ -203,6 +209,13 @@ void LookFoodP007::onFoodEnded(engine::Node*, QXMoveEvent*) {
   if (finished_) {
     stopParticles();
     return;
+  }
+  // Let go a fingertip short of the mouth: the puppy still takes the top piece.
+  QXSprite* piece = topPiece();
+  if (piece && plate_->isVisible() && nearMouth(piece)) {
+    if (!isPuppyPlaying("aniEat")) eatPiece(piece);
+  } else {
+    missedMouth();
   }
   settleOnPlate();
 }

@@ -11,6 +11,7 @@
 #include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXSprite.h"
 #include "game/framework/QXUtils.h"
+#include "game/home/LookScene.h"
 #include "game/pet/PetModel.h"
 
 using engine::Vec2;
@@ -64,6 +65,11 @@ void bob(engine::Node* node, float sideWait, float topWait) {
 BookRoom* BookRoom::create(PetModel* model) { return engine::createAutoreleased<BookRoom>(model); }
 
 bool BookRoom::init(PetModel* model) { return initLookBase(ROOM_BOOK, model); }
+
+NextTouch BookRoom::nextTouch() const {
+  auto* gallery = getLookScene() ? dynamic_cast<BookRoomBg*>(getLookScene()->getCurrentBackground()) : nullptr;
+  return gallery ? gallery->nextTouch() : NextTouch{};
+}
 
 // --- building the room
 
@@ -237,6 +243,16 @@ void BookRoomBg::_onEndedPlayGame() {
   if (!leaving_) dogMoveOut();
   s_returnPoint = model_->getSavedPosition();
   if (QXSkeletonAnimation* skeleton = model_->getSkeleton()) skeleton->setRotation(0);
+}
+
+NextTouch BookRoomBg::nextTouch() const {
+  if (leaving_ || getActionByTag(kFirstVisitPromptTag) || (nurse_ && nurse_->getPlayingAnimationName(0) == kSpeaking))
+    return {};
+  if (bubble_) return {bubble_->getSubSpriteByKey("save")};
+  if (puppies_.empty()) return {};
+  // The home's puppy stands in for its copy.
+  PetModel* first = puppies_.front()->isVisible() ? puppies_.front().get() : model_.get();
+  return {first->getSkeleton()};
 }
 
 // --- touches

@@ -14,6 +14,8 @@ class BookRoom : public LookBase {
  public:
   static BookRoom* create(PetModel* model);
   bool init(PetModel* model);
+  // What the gallery behind waits for.
+  NextTouch nextTouch() const override;
 };
 
 // The puppies' gallery: every treated puppy sits at its own place, a nurse stands by. Tapping a
@@ -46,6 +48,10 @@ class BookRoomBg : public LookBgBase {
   void playSaveOrCureEffect();
   void onNurseTouched(engine::Node* node, engine::Touch* touch);
   void onNurseAnimationComplete(QXSkeletonAnimation* nurse, int track);
+
+  // A puppy of the gallery; with its bubble open, the way back to its rescue. None while the
+  // nurse speaks or a visit starts.
+  NextTouch nextTouch() const;
 
   QXLayerJson* getGallery() const { return gallery_; }
   QXLayerJson* getBubble() const { return bubble_; }

@@ -188,6 +188,18 @@ void LivingRoom::playDogHappyEffect() {
 
 void LivingRoom::playPlayToyEffect() { QXUtils::playEffect("P006_4"); }
 
+NextTouch LivingRoom::nextTouch() const {
+  if (s_throwing || getActionByTag(kPlayToyVoiceTag)) return {};
+  if (activeToyLayer_) {
+    NextTouch toy = activeToyLayer_->nextTouch();
+    return toy.target && activeToyLayer_->wasPlayed() ? onToNextRoom() : toy;
+  }
+  std::vector<engine::Node*> icons;
+  if (bar_)
+    for (const auto& item : bar_->getItems()) icons.push_back(item->getContentNode());
+  return {firstInView(icons)};
+}
+
 // --- choosing a toy
 
 void LivingRoom::onItemTouchAble(engine::Node* node, engine::Touch*) {

@@ -47,6 +47,9 @@ class LivingRoom : public LookBase {
   static bool isThrowing() { return s_throwing; }
   static void setThrowing(bool throwing) { s_throwing = throwing; }
 
+  // A toy of the bar; the toy out, until it has been played with; then on to the next room.
+  NextTouch nextTouch() const override;
+
   QXHScrollLayer* getToyBar() const { return bar_; }
   ToyBaseLayer* getActiveToyLayer() const { return activeToyLayer_; }
 

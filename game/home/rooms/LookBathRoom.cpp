@@ -37,6 +37,11 @@ const Vec2 kFoamOffset{100, -120};
 const Vec2 kTowelOffset{0, 0}, kDryerOffset{110, -60}, kSprayOffset{200, 50};
 const Vec2 kShowerStart{-20, 50}, kShowerFollow{-20, 30};
 const Vec2 kDryerNozzle{-20, 180};
+// The tools in the order of a wash.
+constexpr std::pair<const char*, int> kWash[] = {{"shampoo", LookBathRoom::kShampoo},
+                                                 {"spray", LookBathRoom::kSpray},
+                                                 {"towel", LookBathRoom::kTowel},
+                                                 {"hair", LookBathRoom::kHairDryer}};
 
 // A layer's own rectangle in world space (a QX layer's content rectangle grows with its children).
 engine::Rect worldRectOf(engine::Node* node) {
@@ -84,20 +89,15 @@ bool LookBathRoom::init(PetModel* model) {
   initGel();
   model->setOnSkeletonCompleted(this, &LookBathRoom::onSkeletonCompleted);
   initTools();
-  idleHint_ = QXIdleHint::attach(this);
   return true;
 }
 
 QXSprite* LookBathRoom::tool(const char* key) const { return layout_->getSubSpriteByKey(key); }
 
-void LookBathRoom::hintToolAfter(int usedTag) {
-  static constexpr std::pair<const char*, int> kWash[] = {
-      {"shampoo", kShampoo}, {"spray", kSpray}, {"towel", kTowel}, {"hair", kHairDryer}};
-  if (!idleHint_) return;
-  size_t next = 0;
-  for (size_t i = 0; i < std::size(kWash); ++i)
-    if (kWash[i].second == usedTag) next = (i + 1) % std::size(kWash);
-  idleHint_->point(tool(kWash[next].first), getModel() ? getModel()->getSkeleton() : nullptr);
+NextTouch LookBathRoom::nextTouch() const {
+  if (cleanVoicePlayed_) return onToNextRoom();
+  if (getActionByTag(kSecondPromptTag)) return {};  // the voice is still telling what to do
+  return {tool(kWash[nextWash_].first), getModel()->getSkeleton()};
 }
 
 QXSprite* LookBathRoom::drop(int number) const {
@@ -161,11 +161,10 @@ void LookBathRoom::_onStartPlayGame(PositionType position) {
   runAction(prompt);
   if (!GameManager::sharedGameManager()->isThisDogCleanDone(model->getModelName()) && getLookScene())
     getLookScene()->hideNextAndBackButton();
-  hintToolAfter(-1);
+  nextWash_ = 0;
 }
 
 void LookBathRoom::_onEndedPlayGame() {
-  if (idleHint_) idleHint_->clear();
   for (int n = 1; n <= kDropCount; ++n)
     if (QXSprite* water = drop(n)) water->setVisible(false);
   PetModel* model = getModel();
@@ -249,7 +248,8 @@ void LookBathRoom::onToolTouchEnded(engine::Node* node, QXMoveEvent*) {
   auto* sprite = dynamic_cast<QXSprite*>(node);
   if (!sprite) return;
   putDown(sprite);
-  if (!cleanVoicePlayed_) hintToolAfter(static_cast<int>(sprite->getUserTag()));
+  for (size_t i = 0; i < std::size(kWash); ++i)
+    if (kWash[i].second == static_cast<int>(sprite->getUserTag())) nextWash_ = (i + 1) % std::size(kWash);
 }
 
 void LookBathRoom::putDown(QXSprite* sprite) {
@@ -472,10 +472,7 @@ void LookBathRoom::playCleanEffect() {
   QXUtils::playEffect("P003_4");
   cleanVoicePlayed_ = true;
   GameManager::sharedGameManager()->cleanThisDogDone(getModel()->getModelName());
-  if (getLookScene() && getLookScene()->getNextButton()) {
-    getLookScene()->getNextButton()->setVisible(true);
-    if (idleHint_) idleHint_->point(getLookScene()->getNextButton());  // clean: on to the next room
-  }
+  if (getLookScene() && getLookScene()->getNextButton()) getLookScene()->getNextButton()->setVisible(true);
   ActivityLog::finished("LookBathRoom");
 }
 

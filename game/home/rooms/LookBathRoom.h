@@ -1,5 +1,4 @@
 #pragma once
-#include "game/framework/QXIdleHint.h"
 #include <cstdint>
 #include <vector>
 
@@ -49,6 +48,10 @@ class LookBathRoom : public LookBase {
   void startBubbleWave(float dt);
   void releaseBubble(float dt);
 
+  // The tool after the one used last, in the order of a wash, onto the puppy; once clean, on to
+  // the next room.
+  NextTouch nextTouch() const override;
+
   bool isCleanVoicePlayed() const { return cleanVoicePlayed_; }
   size_t getFoamCount() const { return headFoam_.size() + bodyFoam_.size(); }
 
@@ -77,8 +80,6 @@ class LookBathRoom : public LookBase {
   std::vector<QXSprite*> dirtSpots() const;
   QXSprite* drop(int number) const;
   QXSprite* tool(const char* key) const;
-  // The idle hint suggests the tool after the one used last, in the order of a wash.
-  void hintToolAfter(int usedTag);
   engine::Vec2 roomPointOf(engine::Node* node, engine::Vec2 offset) const;
 
   std::vector<engine::RefPtr<QXSprite>> headFoam_, bodyFoam_;
@@ -89,5 +90,5 @@ class LookBathRoom : public LookBase {
   int bubblesToRelease_ = 0;
   bool waterPromptPlayed_ = false;
   bool cleanVoicePlayed_ = false;
-  QXIdleHint* idleHint_ = nullptr;  // a child
+  size_t nextWash_ = 0;  // in kWash
 };

@@ -12,6 +12,7 @@
 #include "game/framework/QXLayerJson.h"
 #include "game/framework/QXMoveEvent.h"
 #include "game/framework/QXScrollItem.h"
+#include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXSprite.h"
 #include "game/framework/QXUtils.h"
 #include "game/home/LookScene.h"
@@ -164,6 +165,16 @@ void LookBedRoom::_onEndedPlayGame() {
   getModel()->skeletonCompletedCallback = nullptr;
 }
 
+NextTouch LookBedRoom::nextTouch() const { return dressedAnnounced_ ? onToNextRoom() : dressTouch(); }
+
+NextTouch LookBedRoom::dressTouch() const {
+  std::vector<engine::Node*> items;
+  if (bar_)
+    for (engine::Node* child : bar_->getChildren())
+      if (auto* item = dynamic_cast<QXSprite*>(child); item && dressOfKind(dressKindOf(item))) items.push_back(item);
+  return {firstInView(items), getModel()->getSkeleton()};
+}
+
 void LookBedRoom::_onStartScreenShot() { setScrollBgVisible(false); }
 
 void LookBedRoom::_onEndedScreenShot() { setScrollBgVisible(true); }
@@ -296,7 +307,7 @@ void LookBedRoom::wearDress(QXSprite* item) {
   QXSprite* body = model->getModelSprite();
   const Dress* dress = dressOfKind(dressKindOf(piece));
   const Vec2 world = parent->convertToWorldSpace(piece->getPosition());
-  if (dress && body && body->getContentRectNotTransform().containsPoint(body->convertToNodeSpace(world))) {
+  if (dress && body && withinFingertip(body).containsPoint(world)) {
     Vec2 target = parent->convertToNodeSpace(model->getDressMoldePointWorld(dress->point));
     QXSprite* flying = piece;
     piece->runAction(engine::Sequence::create(engine::MoveTo::create(kFlySeconds, target),
@@ -306,6 +317,7 @@ void LookBedRoom::wearDress(QXSprite* item) {
   piece->runAction(engine::Sequence::create(
       engine::EaseIn::create(engine::MoveTo::create(kFallSeconds, {piece->getPositionX(), kFallToY}), kFallEaseRate),
       engine::RemoveSelf::create()));
+  remindOf(dressTouch());
 }
 
 void LookBedRoom::onDressIntoModel(QXSprite* piece) {

@@ -37,6 +37,9 @@ class LookBedRoom : public LookBase {
   void playDressEffect();
   void resetScrollPosition();
 
+  // An item of the bar onto the puppy; once it wears one, on to the next room.
+  NextTouch nextTouch() const override;
+
   QXHScrollLayer* getScrollBar() const { return bar_; }
 
   // Dress kinds, the item nodes' tags in the layout.
@@ -59,6 +62,8 @@ class LookBedRoom : public LookBase {
   void wearDress(QXSprite* item);
   void onDressIntoModel(QXSprite* piece);
   void setScrollBgVisible(bool visible);
+  // An item of the bar the child can see, onto the puppy.
+  NextTouch dressTouch() const;
 
   engine::RefPtr<QXHScrollLayer> bar_;
   bool voicePlaying_ = false;

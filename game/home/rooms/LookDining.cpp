@@ -1,5 +1,6 @@
 #include "game/home/rooms/LookDining.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/actions/Actions.h"
@@ -185,6 +186,18 @@ void LookDining::onSkeletonComplete(engine::Node* model, int track) {
     getLookScene()->onSkeletonCompleted(model, track);
 }
 
+NextTouch LookDining::nextTouch() const {
+  engine::Node* mouth = getModel()->getModelRectLayer("rect_mouth");
+  LookFoodBase* food = foodInHand();
+  QXLayer* plate = food ? food->getBaseLayer() : nullptr;
+  if (plate && plate->isVisible() && !food->isFinished()) return food->getDrinkFlg() ? NextTouch{} : NextTouch{plate, mouth};
+  if (std::any_of(foods_.begin(), foods_.end(), [](const auto& eaten) { return eaten->isFinished(); }))
+    return onToNextRoom();
+  std::vector<engine::Node*> items;
+  for (const auto& each : foods_) items.push_back(each->getLayer());
+  return {firstInView(items), mouth};
+}
+
 // --- taking a food out of the bar
 
 void LookDining::onFoodTouchAble(engine::Node* node, engine::Touch*) {
@@ -245,6 +258,7 @@ bool LookDining::takeOut(LookFoodBase* food) {
   if (!plate) return false;  // no picture: the icon stays in the bar
   plate->setVisible(true);
   food->setPopupMenu(getLookScene() ? getLookScene()->getPopupMenu() : nullptr);
+  food->setRoom(this);
   if (food->getLayer()) food->getLayer()->setVisible(false);
   return true;
 }

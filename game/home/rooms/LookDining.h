@@ -56,6 +56,10 @@ class LookDining : public LookBase {
   QXHScrollLayer* getFoodScroll() const { return bar_; }
   bool isBusy() const { return busy_; }
 
+  // A food out of the bar onto the mouth; before any, one from the bar; once one is eaten up, on
+  // to the next room.
+  NextTouch nextTouch() const override;
+
   static constexpr int kFoodCount = 8;
 
  protected:

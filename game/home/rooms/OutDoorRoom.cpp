@@ -260,6 +260,14 @@ void OutDoorRoom::_onEndedPlayGame() {
   if (snapshot_) snapshot_->removeFromParentAndCleanup(true);
 }
 
+NextTouch OutDoorRoom::nextTouch() const {
+  if (engine::Node* close = shownCloseButton(snapshot_)) return {close};
+  if (running_) return {getModel()->getSkeleton()};
+  if (getActionByTag(kVoiceActionTag)) return {};
+  if (photoAnnounced_) return onToNextRoom();
+  return {layout_->getSubSpriteByKey("carmera")};
+}
+
 // --- scenes and poses
 
 void OutDoorRoom::onClickButton(engine::Node* node, engine::Touch*) {

@@ -57,6 +57,10 @@ class OutDoorRoom : public LookBase {
   void playTakePhotoTogetherEffect();
   void onPlayGetDownEffect();
 
+  // The camera; the photo's close button while it shows; a tap on the puppy running about; once a
+  // photo is taken, on to the next room.
+  NextTouch nextTouch() const override;
+
   int getCurrentScene() const { return currentScene_; }
   bool isPuppyRunning() const { return running_; }
   bool areButtonsEnabled() const { return buttonsEnabled_; }

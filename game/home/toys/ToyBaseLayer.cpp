@@ -72,4 +72,11 @@ void ToyBaseLayer::stillToySkeleton() const {
   skeleton_->setToSetupPose();
 }
 
-void ToyBaseLayer::playFinished(const char* toyClass) const { ActivityLog::finished(toyClass); }
+void ToyBaseLayer::playFinished(const char* toyClass) {
+  played_ = true;
+  ActivityLog::finished(toyClass);
+}
+
+engine::Node* ToyBaseLayer::shownToy() const {
+  return skeleton_ ? static_cast<engine::Node*>(skeleton_) : static_cast<engine::Node*>(sprite_);
+}

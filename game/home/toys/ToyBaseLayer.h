@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXSprite.h"
+#include "game/home/HomeTypes.h"
 
 class LivingRoom;
 class PetModel;
@@ -19,6 +20,11 @@ class ToyBaseLayer : public engine::Layer {
 
   void onEnter() override;
   void onExit() override;
+
+  // The touch the toy waits for: a tap on what the child sees of it; none while it plays.
+  virtual NextTouch nextTouch() const { return {shownToy()}; }
+  // It has been played with to the end at least once.
+  bool wasPlayed() const { return played_; }
 
   QXSprite* getToySprite() const { return sprite_; }
   QXSkeletonAnimation* getToySkeleton() const { return skeleton_; }
@@ -36,9 +42,14 @@ class ToyBaseLayer : public engine::Layer {
   // Back to the toy's resting pose.
   void stillToySkeleton() const;
   // A play with the toy has come to its end.
-  void playFinished(const char* toyClass) const;
+  void playFinished(const char* toyClass);
+  // The skeleton the child sees, else the sprite.
+  engine::Node* shownToy() const;
 
   LivingRoom* room_ = nullptr;  // the owner; outlives its toys
   engine::RefPtr<QXSprite> sprite_;
   engine::RefPtr<QXSkeletonAnimation> skeleton_;
+
+ private:
+  bool played_ = false;
 };

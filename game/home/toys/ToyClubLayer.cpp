@@ -42,8 +42,15 @@ bool ToyClubLayer::initWith(LivingRoom* room, QXSprite* sprite) {
   toyFloatInAir();
   if (PetModel* model = getModel()) mouth_ = model->getModelRectMiddlePointWorld("rect_mouth");
   showHint();
+  swipeEnd_ = engine::Node::create();
+  if (swipeEnd_) {
+    swipeEnd_->setPosition(sprite->getSavedPosition() + Vec2{kSwipeDistance * 1.5f, 0});
+    addChild(swipeEnd_);
+  }
   return true;
 }
+
+NextTouch ToyClubLayer::nextTouch() const { return away_ ? NextTouch{} : NextTouch{sprite_, swipeEnd_}; }
 
 void ToyClubLayer::toyFloatInAir() {
   const Vec2 p = sprite_->getPosition();
@@ -60,13 +67,6 @@ void ToyClubLayer::showHint() {
   arrow->setPosition(sprite_->getPosition() + Vec2{width / 3, 0});
   addChild(arrow, kHintZOrder);
   arrow_ = arrow;
-  QXSprite* hand = QXSprite::create("game/treat/fangdajing/gloves/001.png");
-  if (!hand) return;
-  hand->setPosition({hand->getContentSize().width / 2, 0});
-  arrow->addChild(hand);
-  hand->runAction(engine::RepeatForever::create(engine::Sequence::create(
-      engine::DelayTime::create(1), engine::MoveBy::create(0.2f, {width, 0}), engine::DelayTime::create(0.2f),
-      engine::MoveBy::create(0.01f, {-width, 0}))));
 }
 
 void ToyClubLayer::hideHint() {

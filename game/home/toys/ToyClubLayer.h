@@ -20,6 +20,8 @@ class ToyClubLayer : public ToyBaseLayer {
   void hideHint();
   void unLock();
 
+  // A swipe from the toy along the arrow; none while the toy and the puppy are away.
+  NextTouch nextTouch() const override;
   bool isAway() const { return away_; }
 
   // A throw: this far to the right, this quickly.
@@ -35,6 +37,7 @@ class ToyClubLayer : public ToyBaseLayer {
   engine::Vec2 mouth_;  // the puppy's mouth, world
   engine::Vec2 dogSavedPosition_;
   engine::RefPtr<engine::Node> arrow_;
+  engine::RefPtr<engine::Node> swipeEnd_;  // where a throw's swipe reaches
   bool thrown_ = false;
   bool away_ = false;  // the toy and the puppy are off fetching it
 };

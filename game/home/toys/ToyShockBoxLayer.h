@@ -8,6 +8,7 @@ class ToyShockBoxLayer : public ToyBaseLayer {
   bool initWith(LivingRoom* room, QXSprite* sprite) override;
   void onToyClick(engine::Node* node, engine::Touch* touch) override;
   void onSkeletonAnimationComplete(QXSkeletonAnimation* node, int track) override;
+  NextTouch nextTouch() const override { return busy_ ? NextTouch{} : ToyBaseLayer::nextTouch(); }
 
  private:
   bool busy_ = false;

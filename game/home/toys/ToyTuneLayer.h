@@ -19,6 +19,7 @@ class ToyTuneLayer : public ToyBaseLayer {
   void onExit() override;
 
   bool isPlaying() const { return musicId_ != -1; }
+  NextTouch nextTouch() const override { return isPlaying() ? NextTouch{} : ToyBaseLayer::nextTouch(); }
 
  private:
   void stopTune();

@@ -45,6 +45,11 @@ void ToyWindUpLayer::onGestureCircleTouched() {
   stopSound(windingSoundId_);
 }
 
+NextTouch ToyWindUpLayer::nextTouch() const {
+  if (circle_->isDisabled()) return {};
+  return {hint_ ? hint_.get() : shownToy()};
+}
+
 void ToyWindUpLayer::removeHint() {
   if (hint_) hint_->removeFromParentAndCleanup(true);
   hint_ = nullptr;

@@ -21,6 +21,8 @@ class ToyWindUpLayer : public ToyBaseLayer {
   void onGestureCircleMoving();
   void onGestureCircleTouched();
   void onExit() override;
+  // The circle, where the turning arrow shows it; none while the toy runs.
+  NextTouch nextTouch() const override;
 
   GestureCircle* getGestureCircle() const { return circle_; }
   bool isWinding() const { return winding_; }
