@@ -44,7 +44,7 @@ bool ToyClubLayer::initWith(LivingRoom* room, QXSprite* sprite) {
   showHint();
   swipeEnd_ = engine::Node::create();
   if (swipeEnd_) {
-    swipeEnd_->setPosition(sprite->getSavedPosition() + Vec2{kSwipeDistance * 1.5f, 0});
+    swipeEnd_->setPosition(sprite->getSavedPosition() + Vec2{kSwipeDistance + 20, 0});  // clear of the next arrow
     addChild(swipeEnd_);
   }
   return true;
