@@ -42,7 +42,6 @@ float modelScaleInRoom(int room, int modelNo);
 struct NextTouch {
   engine::Node* target = nullptr;
   engine::Node* destination = nullptr;
-  bool operator==(const NextTouch&) const = default;
 };
 
 // A fingertip, in design points: a drop this near its target still lands on it.

@@ -103,8 +103,9 @@ NextTouch LookScene::wantedTouch() const {
 // The hint's wait starts again only when the wanted touch changes.
 void LookScene::followWantedTouch() {
   NextTouch now = wantedTouch();
-  if (!idleHint_ || now == wanted_) return;
-  wanted_ = now;
+  if (!idleHint_ || (now.target == wantedTarget_ && now.destination == wantedDestination_)) return;
+  wantedTarget_ = now.target;
+  wantedDestination_ = now.destination;
   idleHint_->point(now.target, now.destination);
 }
 

@@ -113,6 +113,7 @@ class LookScene : public QXLayer {
   LookBgBase* currentBackground_ = nullptr;   // a child of the background layout
   std::vector<std::pair<engine::RefPtr<engine::Sprite>, unsigned>> heldEdges_;  // during a slide
   QXIdleHint* idleHint_ = nullptr;  // a child
-  NextTouch wanted_;  // what the hint was last pointed at, from wantedTouch()
+  // What wantedTouch() last gave, held so that no other node can take its place in memory.
+  engine::RefPtr<engine::Node> wantedTarget_, wantedDestination_;
   bool sliding_ = false;
 };
