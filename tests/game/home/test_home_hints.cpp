@@ -39,6 +39,7 @@ constexpr int kBall = 0, kCar = 2, kFrisbee = 3, kShockBox = 5;
 // Public: the steps' table reaches into it.
 class HomeHintsTest : public hometest::RoomTest {
  public:
+  using RoomTest::finished;
   using RoomTest::home;
   using RoomTest::play;
 
@@ -85,6 +86,14 @@ class HomeHintsTest : public hometest::RoomTest {
     if (before) before();
     harness_->touchUp(0, to);
     harness_->step();
+  }
+  void step() { harness_->step(); }
+  // Drags `held` so that `part` of it ends `off` points right of the mouth's box, level with it.
+  void dragRightOfMouth(engine::Node* held, engine::Node* part, float off, const std::function<void()>& before) {
+    engine::Rect at = QXUtils::calculateAABBInWorld(part), lips = QXUtils::calculateAABBInWorld(mouth());
+    const Vec2 shift{lips.getMaxX() + off - at.getMinX(), lips.getMidY() - at.getMidY()};
+    drag(middle(held), middle(held) + shift, before);
+    step();
   }
   // Plays until the hand shows, at most `seconds`; whether it did.
   bool waitForHand(float seconds) {
@@ -209,39 +218,54 @@ TEST_F(HomeHintsTest, TheHandShowsEachStepsNextTouchAndGoesWhenTheChildActs) {
   }
 }
 
-// Let go a fingertip (30 points) short of the target, a drop lands; twice as far, it misses and
-// the hand shows the way at the next frame.
+// Let go a fingertip (30 points) short of the target, a drop lands; five fingertips away it
+// misses, and the hand shows the way at the next frame.
 TEST_F(HomeHintsTest, ADropAFingertipShortLandsAndAMissShowsTheWayAtOnce) {
+  // Drags the thing this far right of its target's box, checking that it has not landed before
+  // the finger lifts; whether it landed after.
+  using Drop = bool (*)(HomeHintsTest&, float);
   struct Case {
     const char* what;
     ROOM_TYPE room;
-    float shortBy;
-    bool lands;
+    Drop drop;
   };
-  for (const Case& c : {Case{"dress item, near", ROOM_BEDROOM, 30, true}, Case{"dress item, away", ROOM_BEDROOM, 150, false},
-                        Case{"drink, near", ROOM_DINING, 30, true}, Case{"drink, away", ROOM_DINING, 150, false}}) {
-    SCOPED_TRACE(c.what);
-    ASSERT_TRUE(open(c.room));
-    finished.clear();
-    if (c.room == ROOM_BEDROOM) {
-      QXSprite* item = bedroomItem();
-      ASSERT_NE(item, nullptr);
-      engine::Rect body = QXUtils::calculateAABBInWorld(home->getModel()->getModelSprite());
-      drag(middle(item), {body.getMaxX() + c.shortBy, body.getMidY()});
-      harness_->step();
-      EXPECT_EQ(hint()->isShowing(), !c.lands);
-      play(1);
-      EXPECT_EQ(finished == std::vector<std::string>{"LookBedRoom"}, c.lands);
-    } else {
-      LookDining* dining = room<LookDining>();
-      tap(dining->getFood(4)->getLayer());
-      QXLayer* bowl = dining->getPlateFood()->getBaseLayer();
-      engine::Rect at = QXUtils::calculateAABBInWorld(bowl), lips = QXUtils::calculateAABBInWorld(mouth());
-      const Vec2 shift{lips.getMaxX() + c.shortBy - at.getMinX(), lips.getMidY() - at.getMidY()};
-      drag(middle(bowl), middle(bowl) + shift, [&] { EXPECT_FALSE(dining->getPlateFood()->getDrinkFlg()); });
-      harness_->step();
-      EXPECT_EQ(hint()->isShowing(), !c.lands);
-      EXPECT_EQ(dining->getPlateFood()->getDrinkFlg(), c.lands);
+  const Case cases[] = {
+      {"a dress item beside the puppy", ROOM_BEDROOM,
+       [](HomeHintsTest& t, float off) {
+         engine::Rect body = QXUtils::calculateAABBInWorld(t.home->getModel()->getModelSprite());
+         t.drag(middle(t.bedroomItem()), {body.getMaxX() + off, body.getMidY()});
+         t.step();
+         const bool reminded = t.hint()->isShowing();
+         t.play(1);
+         EXPECT_NE(reminded, t.finished == std::vector<std::string>{"LookBedRoom"});
+         return !reminded;
+       }},
+      {"a drink beside the mouth", ROOM_DINING,
+       [](HomeHintsTest& t, float off) {
+         LookDining* dining = t.room<LookDining>();
+         t.tap(dining->getFood(4)->getLayer());
+         LookFoodBase* drink = dining->getPlateFood();
+         t.dragRightOfMouth(drink->getBaseLayer(), drink->getBaseLayer(), off, [&] { EXPECT_FALSE(drink->getDrinkFlg()); });
+         EXPECT_NE(t.hint()->isShowing(), drink->getDrinkFlg());
+         return drink->getDrinkFlg();
+       }},
+      {"the stack's top piece beside the mouth", ROOM_DINING,
+       [](HomeHintsTest& t, float off) {
+         LookDining* dining = t.room<LookDining>();
+         t.tap(dining->getFood(7)->getLayer());
+         QXLayer* stack = dining->getPlateFood()->getBaseLayer();
+         auto chewing = [&t] { return t.home->getModel()->getSkeleton()->getAnimationName(0) == "aniEat"; };
+         t.dragRightOfMouth(stack, stack->getChildByTag(LookFoodP007::kPieces), off, [&] { EXPECT_FALSE(chewing()); });
+         EXPECT_NE(t.hint()->isShowing(), chewing());
+         return chewing();
+       }},
+  };
+  for (const Case& c : cases) {
+    for (float off : {30.0f, 150.0f}) {
+      SCOPED_TRACE(std::string(c.what) + " by " + std::to_string(off));
+      ASSERT_TRUE(open(c.room));
+      finished.clear();
+      EXPECT_EQ(c.drop(*this, off), off < kFingertip);
     }
   }
 }
