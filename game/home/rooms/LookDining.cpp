@@ -190,7 +190,8 @@ NextTouch LookDining::nextTouch() const {
   engine::Node* mouth = getModel()->getModelRectLayer("rect_mouth");
   LookFoodBase* food = foodInHand();
   QXLayer* plate = food ? food->getBaseLayer() : nullptr;
-  if (plate && plate->isVisible() && !food->isFinished()) return food->getDrinkFlg() ? NextTouch{} : NextTouch{plate, mouth};
+  if (plate && plate->isVisible() && !food->isFinished())
+    return food->getDrinkFlg() ? NextTouch{} : NextTouch{plate, mouth};  // a drink at the mouth sips by itself
   if (std::any_of(foods_.begin(), foods_.end(), [](const auto& eaten) { return eaten->isFinished(); }))
     return onToNextRoom();
   std::vector<engine::Node*> items;

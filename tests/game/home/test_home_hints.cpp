@@ -115,8 +115,8 @@ class HomeHintsTest : public hometest::RoomTest {
   ToyBaseLayer* toy() const { return room<LivingRoom>()->getActiveToyLayer(); }
   engine::Node* rotationPicture() const {
     for (engine::Node* child : toy()->getChildren())
-      if (auto* sprite = dynamic_cast<QXSprite*>(child); sprite && sprite->getSpriteFileName().find("Rotation") != std::string::npos)
-        return sprite;
+      if (auto* sprite = dynamic_cast<QXSprite*>(child))
+        if (sprite->getSpriteFileName().find("Rotation") != std::string::npos) return sprite;
     return nullptr;
   }
   // Where the frisbee's swipe reaches: the toy's one plain node.
@@ -146,7 +146,9 @@ TEST_F(HomeHintsTest, TheHandShowsEachStepsNextTouchAndGoesWhenTheChildActs) {
   const Find nextArrow = [](HomeHintsTest& t) -> engine::Node* { return t.home->getNextButton(); };
   const Step steps[] = {
       {"bathroom: the shampoo onto the puppy", ROOM_BATHROOM, nothing,
-       [](HomeHintsTest& t) -> engine::Node* { return t.room<LookBathRoom>()->getLayout()->getSubNodeByKey("shampoo"); },
+       [](HomeHintsTest& t) -> engine::Node* {
+         return t.room<LookBathRoom>()->getLayout()->getSubNodeByKey("shampoo");
+       },
        [](HomeHintsTest& t) { return t.puppy(); }},
       {"dining: a food from the bar to the mouth", ROOM_DINING, nothing,
        [](HomeHintsTest& t) -> engine::Node* { return t.room<LookDining>()->getFood(1)->getLayer(); },
@@ -170,7 +172,6 @@ TEST_F(HomeHintsTest, TheHandShowsEachStepsNextTouchAndGoesWhenTheChildActs) {
        [](HomeHintsTest& t) {
          t.tap(t.toyIcon(kShockBox));
          t.tap(t.toy()->getToySprite());
-         t.play(4);
        },
        nextArrow, none},
       {"bedroom: an item onto the puppy", ROOM_BEDROOM, nothing,
@@ -200,9 +201,10 @@ TEST_F(HomeHintsTest, TheHandShowsEachStepsNextTouchAndGoesWhenTheChildActs) {
     SCOPED_TRACE(step.what);
     ASSERT_TRUE(open(step.room));
     step.reach(*this);
+    play(QXIdleHint::kIdleSeconds - 2);
     EXPECT_FALSE(hint()->isShowing());
-    // The wait, after whatever the room says first.
-    ASSERT_TRUE(waitForHand(QXIdleHint::kIdleSeconds + 10));
+    // The rest of the wait, after whatever the room says first.
+    ASSERT_TRUE(waitForHand(10));
     engine::Node* target = step.target(*this);
     ASSERT_NE(target, nullptr);
     EXPECT_LT(hand().distance(middle(target)), 2);
@@ -245,7 +247,8 @@ TEST_F(HomeHintsTest, ADropAFingertipShortLandsAndAMissShowsTheWayAtOnce) {
          LookDining* dining = t.room<LookDining>();
          t.tap(dining->getFood(4)->getLayer());
          LookFoodBase* drink = dining->getPlateFood();
-         t.dragRightOfMouth(drink->getBaseLayer(), drink->getBaseLayer(), off, [&] { EXPECT_FALSE(drink->getDrinkFlg()); });
+         QXLayer* bowl = drink->getBaseLayer();
+         t.dragRightOfMouth(bowl, bowl, off, [&] { EXPECT_FALSE(drink->getDrinkFlg()); });
          EXPECT_NE(t.hint()->isShowing(), drink->getDrinkFlg());
          return drink->getDrinkFlg();
        }},
