@@ -251,8 +251,7 @@ NextTouch BookRoomBg::nextTouch() const {
   if (bubble_) return {bubble_->getSubSpriteByKey("save")};
   if (puppies_.empty()) return {};
   // The home's puppy stands in for its copy.
-  PetModel* first = puppies_.front()->isVisible() ? puppies_.front().get() : model_.get();
-  return {first->getSkeleton()};
+  return {puppies_.front()->isVisible() ? puppies_.front().get() : model_.get()};
 }
 
 // --- touches

@@ -97,7 +97,7 @@ QXSprite* LookBathRoom::tool(const char* key) const { return layout_->getSubSpri
 NextTouch LookBathRoom::nextTouch() const {
   if (cleanVoicePlayed_) return onToNextRoom();
   if (getActionByTag(kSecondPromptTag)) return {};  // the voice is still telling what to do
-  return {tool(kWash[nextWash_].first), getModel()->getSkeleton()};
+  return {tool(kWash[nextWash_].first), getModel()};
 }
 
 QXSprite* LookBathRoom::drop(int number) const {

@@ -172,7 +172,7 @@ NextTouch LookBedRoom::dressTouch() const {
   if (bar_)
     for (engine::Node* child : bar_->getChildren())
       if (auto* item = dynamic_cast<QXSprite*>(child); item && dressOfKind(dressKindOf(item))) items.push_back(item);
-  return {firstInView(items), getModel()->getSkeleton()};
+  return {firstInView(items), getModel()};
 }
 
 void LookBedRoom::_onStartScreenShot() { setScrollBgVisible(false); }

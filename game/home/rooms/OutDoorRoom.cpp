@@ -262,7 +262,7 @@ void OutDoorRoom::_onEndedPlayGame() {
 
 NextTouch OutDoorRoom::nextTouch() const {
   if (engine::Node* close = shownCloseButton(snapshot_)) return {close};
-  if (running_) return {getModel()->getSkeleton()};
+  if (running_) return {getModel()};  // a tap anywhere stops it
   if (getActionByTag(kVoiceActionTag)) return {};
   if (photoAnnounced_) return onToNextRoom();
   return {layout_->getSubSpriteByKey("carmera")};

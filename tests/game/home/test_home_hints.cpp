@@ -127,7 +127,7 @@ class HomeHintsTest : public hometest::RoomTest {
   }
   BookRoomBg* gallery() const { return dynamic_cast<BookRoomBg*>(home->getCurrentBackground()); }
   engine::Node* mouth() const { return home->getModel()->getModelRectLayer("rect_mouth"); }
-  engine::Node* puppy() const { return home->getModel()->getSkeleton(); }
+  engine::Node* puppy() const { return home->getModel(); }
 };
 
 // Every step a child takes at home: where the hand presses after the idle wait, where it slides
@@ -189,7 +189,7 @@ TEST_F(HomeHintsTest, TheHandShowsEachStepsNextTouchAndGoesWhenTheChildActs) {
        [](HomeHintsTest& t) -> engine::Node* { return t.room<OutDoorRoom>()->getSnapshotLayer()->getCloseButton(); },
        none},
       {"book room: a treated puppy", ROOM_BOOK, nothing,
-       [](HomeHintsTest& t) -> engine::Node* { return t.gallery()->getGalleryPuppies().front()->getSkeleton(); }, none},
+       [](HomeHintsTest& t) -> engine::Node* { return t.gallery()->getGalleryPuppies().front(); }, none},
       {"book room: its rescue once more", ROOM_BOOK,
        [](HomeHintsTest& t) {
          t.play(8);  // the nurse's greeting and prompt
