@@ -39,13 +39,10 @@ engine::Node* shownCloseButton(const ZQSnapshotLayer* photo) {
   return close && QXUtils::isVisibleInParent(close) ? close : nullptr;
 }
 
-engine::Node* firstInView(const std::vector<engine::Node*>& nodes) {
+bool inView(const engine::Node* node) {
+  if (!node || !node->isRunning() || !QXUtils::isVisibleInParent(node)) return false;
   engine::Director* director = engine::Director::getInstance();
   const engine::Rect visible{director->getVisibleOrigin(), director->getVisibleSize()};
-  for (engine::Node* node : nodes) {
-    if (!node || !node->isRunning() || !QXUtils::isVisibleInParent(node)) continue;
-    const engine::Rect box = QXUtils::calculateAABBInWorld(node);
-    if (visible.containsPoint({box.getMidX(), box.getMidY()})) return node;
-  }
-  return nullptr;
+  const engine::Rect box = QXUtils::calculateAABBInWorld(node);
+  return visible.containsPoint({box.getMidX(), box.getMidY()});
 }

@@ -1,6 +1,4 @@
 #pragma once
-#include <vector>
-
 #include "engine/core/Geometry.h"
 
 namespace engine {
@@ -50,5 +48,5 @@ inline constexpr float kFingertip = 40;
 engine::Rect withinFingertip(const engine::Node* node);
 // The close button of a photo frame that shows, else null.
 engine::Node* shownCloseButton(const ZQSnapshotLayer* photo);
-// The first of `nodes` a child can see: shown, and with its middle on the screen (null for none).
-engine::Node* firstInView(const std::vector<engine::Node*>& nodes);
+// A child can see it: shown, and with its middle on the screen.
+bool inView(const engine::Node* node);

@@ -194,10 +194,10 @@ NextTouch LivingRoom::nextTouch() const {
     NextTouch toy = activeToyLayer_->nextTouch();
     return toy.target && activeToyLayer_->wasPlayed() ? onToNextRoom() : toy;
   }
-  std::vector<engine::Node*> icons;
   if (bar_)
-    for (const auto& item : bar_->getItems()) icons.push_back(item->getContentNode());
-  return {firstInView(icons)};
+    for (const auto& item : bar_->getItems())
+      if (inView(item->getContentNode())) return {item->getContentNode()};
+  return {};
 }
 
 // --- choosing a toy

@@ -168,11 +168,11 @@ void LookBedRoom::_onEndedPlayGame() {
 NextTouch LookBedRoom::nextTouch() const { return dressedAnnounced_ ? onToNextRoom() : dressTouch(); }
 
 NextTouch LookBedRoom::dressTouch() const {
-  std::vector<engine::Node*> items;
   if (bar_)
     for (engine::Node* child : bar_->getChildren())
-      if (auto* item = dynamic_cast<QXSprite*>(child); item && dressOfKind(dressKindOf(item))) items.push_back(item);
-  return {firstInView(items), getModel()};
+      if (auto* item = dynamic_cast<QXSprite*>(child); item && dressOfKind(dressKindOf(item)) && inView(item))
+        return {item, getModel()};
+  return {};
 }
 
 void LookBedRoom::_onStartScreenShot() { setScrollBgVisible(false); }

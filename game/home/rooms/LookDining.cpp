@@ -194,9 +194,9 @@ NextTouch LookDining::nextTouch() const {
     return food->getDrinkFlg() ? NextTouch{} : NextTouch{plate, mouth};  // a drink at the mouth sips by itself
   if (std::any_of(foods_.begin(), foods_.end(), [](const auto& eaten) { return eaten->isFinished(); }))
     return onToNextRoom();
-  std::vector<engine::Node*> items;
-  for (const auto& each : foods_) items.push_back(each->getLayer());
-  return {firstInView(items), mouth};
+  for (const auto& each : foods_)
+    if (inView(each->getLayer())) return {each->getLayer(), mouth};
+  return {};
 }
 
 // --- taking a food out of the bar
