@@ -188,6 +188,14 @@ TEST_F(HomeHintsTest, TheHandShowsEachStepsNextTouchAndGoesWhenTheChildActs) {
        },
        [](HomeHintsTest& t) -> engine::Node* { return t.room<OutDoorRoom>()->getSnapshotLayer()->getCloseButton(); },
        none},
+      {"outdoor: a tap stops the puppy running about", ROOM_OUTDOOR,
+       [](HomeHintsTest& t) {
+         t.play(7);  // the voices first
+         t.tap(t.room<OutDoorRoom>()->getLayout()->getSubNodeByKey("button5"));
+       },
+       [](HomeHintsTest& t) { return t.puppy(); }, none},
+      {"a photo of the house: its close button", ROOM_LIVING, [](HomeHintsTest& t) { t.home->screenShot(); },
+       [](HomeHintsTest& t) -> engine::Node* { return t.home->getSnapshotLayer()->getCloseButton(); }, none},
       {"book room: a treated puppy", ROOM_BOOK, nothing,
        [](HomeHintsTest& t) -> engine::Node* { return t.gallery()->getGalleryPuppies().front(); }, none},
       {"book room: its rescue once more", ROOM_BOOK,
