@@ -31,8 +31,6 @@ class LookScene : public QXLayer {
   bool init(ROOM_TYPE room);
 
   void onEnterTransitionDidFinish() override;
-  // Keeps the idle hint on the current room's next touch.
-  void update(float dt) override;
 
   // --- the room change
   void addRoomAndBgIntoScene(engine::Vec2 point, int type);
@@ -55,6 +53,8 @@ class LookScene : public QXLayer {
   // is idle until the room waits for another touch.
   void remindOf(NextTouch touch);
   QXIdleHint* getIdleHint() const { return idleHint_; }
+  // Keeps the idle hint on the current room's next touch.
+  void update(float dt) override;
 
   // --- menu and photo
   void screenShot();
