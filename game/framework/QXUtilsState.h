@@ -43,6 +43,7 @@ struct State {
   Music music;
   HostCallbackSlot callback;
   int64_t lastClick = 0;
+  bool randomSeeded = false;  // by a seeded run, or by the first randomize
   std::string deviceType;
   bool deviceTypeAsked = false;
   int iPhone5 = -2, lowPerformance = -2, iosLowPerformance = -2;

@@ -39,6 +39,7 @@ void QXUtils::resetForTesting() {
   }
   s.music = qxutils::Music{};
   s.lastClick = 0;
+  s.randomSeeded = false;
   s.deviceType.clear();
   s.deviceTypeAsked = false;
   s.iPhone5 = s.lowPerformance = s.iosLowPerformance = -2;
@@ -52,7 +53,14 @@ void QXUtils::resetForTesting() {
 
 int64_t QXUtils::millisecond() { return engine::Clock::nowMillis(); }
 
-void QXUtils::randomize() { srand48(static_cast<long>(millisecond() / 1000)); }
+void QXUtils::seedRandom(long seed) {
+  srand48(seed);
+  state().randomSeeded = true;
+}
+
+void QXUtils::randomize() {
+  if (!state().randomSeeded) seedRandom(static_cast<long>(millisecond() / 1000));
+}
 
 long QXUtils::randomInt(long n) { return n == 0 ? 0 : lrand48() % n; }
 

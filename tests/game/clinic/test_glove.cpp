@@ -175,7 +175,7 @@ TEST_F(GloveTest, APieceLetGoOutsideTheTraysLeftThreeQuartersGoesBackOntoThePupp
 }
 
 TEST_F(GloveTest, WhenBothParasitesAreTheSameOneRemovalEndsTheTweezers) {
-  engine::Clock::setOverride(clockWhere([] { return QXUtils::randomInt(6) == QXUtils::randomInt(6); }));
+  QXUtils::seedRandom(seedWhere([] { return QXUtils::randomInt(6) == QXUtils::randomInt(6); }));
   P005* bugs = open<P005>(kCara, "P005");
   ASSERT_NE(bugs, nullptr);
   ASSERT_EQ(bugs->getTargets().size(), 2u);
