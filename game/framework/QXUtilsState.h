@@ -1,6 +1,7 @@
 #pragma once
 // Process-wide state behind QXUtils, shared by its source files only.
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,8 @@ struct State {
   Music music;
   HostCallbackSlot callback;
   int64_t lastClick = 0;
-  bool randomSeeded = false;  // by a seeded run, or by the first randomize
+  std::optional<long> randomSeed;  // set by a seeded run, else by the first randomize
+  unsigned long randomizeCalls = 0;
   std::string deviceType;
   bool deviceTypeAsked = false;
   int iPhone5 = -2, lowPerformance = -2, iosLowPerformance = -2;

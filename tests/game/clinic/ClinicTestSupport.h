@@ -104,10 +104,11 @@ class ClinicTest : public apptest::AppSceneTest {
     if (frame) frame->saveToFile(std::string(dir) + "/" + name + ".png");
   }
 
-  // A seed from which the next draws give what `wanted` accepts.
+  // A seed whose first re-seeding draws what `wanted` accepts.
   static long seedWhere(const std::function<bool()>& wanted) {
     for (long seed = 2000;; ++seed) {
       QXUtils::seedRandom(seed);
+      QXUtils::randomize();
       if (wanted()) return seed;
     }
   }
