@@ -14,6 +14,8 @@
 #include "game/menukit/ZQPopupMenu.h"
 #include "game/menukit/ZQSceneMenu.h"
 #include "game/menukit/ZQSnapshotLayer.h"
+#include "game/framework/QXSkeletonAnimation.h"
+#include "game/rescue/Doctor.h"
 
 namespace {
 constexpr int kScreenTouchPriority = -100;
@@ -73,6 +75,18 @@ void SaveBase::onPurgeTextures(float) {
   QZ_LOGD("QXUtils", "%s: %s", "SaveBase", "removeUnusedTextures...");
   engine::TextureCache::instance().removeUnusedTextures();
 }
+
+// --- the idle hint
+
+void SaveBase::hint(engine::Node* target, engine::Node* destination) {
+  if (idleHint_) idleHint_->point(target, destination);
+}
+
+void SaveBase::remindHint() {
+  if (idleHint_) idleHint_->remind();
+}
+
+void SaveBase::hintTheNurse(Doctor* doctor) { hint(doctor ? doctor->getNurse() : nullptr); }
 
 // --- leaving
 

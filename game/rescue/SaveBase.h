@@ -10,6 +10,7 @@
 namespace engine {
 class Touch;
 }
+class Doctor;
 
 // The frame every rescue shares: the corner menu (home, music, photo, rating, other games and,
 // for a puppy cured before, next), the photo frame with its share buttons, the back key to the
@@ -41,6 +42,7 @@ class SaveBase : public QXLayer {
   ZQToolbar* getBackKeyToolbar() const { return backKeyToolbar_; }
   QXLayerJson* getSceneJson() const { return sceneJson_; }
   bool isLeaving() const { return leaving_; }
+  QXIdleHint* getIdleHint() const { return idleHint_; }
 
   static constexpr const char* kFirstSavedKey = "isFirstSaved";
   static constexpr const char* kMusicFile = "sound/background2.mp3";
@@ -50,8 +52,12 @@ class SaveBase : public QXLayer {
 
  protected:
   engine::RefPtr<QXLayerJson> sceneJson_;
-  // Shows the next touch when the child waits; each rescue names it as its steps begin.
-  QXIdleHint* idleHint_ = nullptr;  // a child
+  // The next touch: a tap on `target`, or a drag from it to `destination`; none without a target.
+  void hint(engine::Node* target, engine::Node* destination = nullptr);
+  // A drop that missed: the hand shows where the tool goes at once.
+  void remindHint();
+  // The nurse has spoken: a tap anywhere sends her off, and the hand taps on her.
+  void hintTheNurse(Doctor* doctor);
 
  private:
   void initPopupMenu();
@@ -59,6 +65,8 @@ class SaveBase : public QXLayer {
   void initBackKeyToolbar();
   void onPurgeTextures(float dt);
 
+  // Shows the next touch when the child waits; each rescue names it as its steps begin.
+  QXIdleHint* idleHint_ = nullptr;  // a child
   engine::RefPtr<ZQPopupMenu> popupMenu_;
   engine::RefPtr<ZQSnapshotLayer> snapshot_;
   engine::RefPtr<ZQToolbar> backKeyToolbar_;

@@ -283,7 +283,10 @@ void SaveRorer::onStarDoctorSpeak() {
                                      engine::CallFunc::create(this, &SaveRorer::onSoundMoveDone)));
 }
 
-void SaveRorer::onSoundMoveDone() { nurseFinished_ = true; }
+void SaveRorer::onSoundMoveDone() {
+  nurseFinished_ = true;
+  hintTheNurse(doctor_);
+}
 
 void SaveRorer::onScreenTouchAble(engine::Node*, engine::Touch*) {
   if (state_ != kNurse || !nurseFinished_) return;
@@ -306,7 +309,7 @@ void SaveRorer::moveInExtinguisher() {
   extinguisher_->runAction(engine::RepeatForever::create(
       engine::Sequence::create(engine::MoveTo::create(kSwaySeconds, target),
                                engine::MoveTo::create(kSwaySeconds, target + Vec2{kSwayStep, 0}))));
-  if (idleHint_) idleHint_->point(extinguisher_, rorer_);
+  hint(extinguisher_, rorer_);
 }
 
 void SaveRorer::moveOutExtinguisher() {
@@ -314,7 +317,7 @@ void SaveRorer::moveOutExtinguisher() {
   extinguisher_->stopAllActions();
   // Put away for good: every fire is out.
   extinguisher_->moveAble = false;
-  if (idleHint_) idleHint_->clear();
+  hint(nullptr);
   extinguisher_->runAction(engine::MoveTo::create(kToolBackSeconds, extinguisher_->getSavedPosition()));
 }
 
@@ -506,14 +509,14 @@ void SaveRorer::moveInSpongia() {
   float x = engine::Director::getInstance()->getWinSize().width - spongia_->getContentScaleSize().width -
             kSpongiaMargin;
   spongia_->runAction(engine::MoveTo::create(kSpongiaInSeconds, {x, spongia_->getPositionY()}));
-  if (idleHint_) idleHint_->point(spongia_, rorer_);
+  hint(spongia_, rorer_);
 }
 
 void SaveRorer::moveOutSpongia() {
   if (!spongia_) return;
   spongia_->stopAllActions();
   spongia_->runAction(engine::MoveTo::create(kSpongiaInSeconds, spongia_->getSavedPosition()));
-  if (idleHint_) idleHint_->clear();
+  hint(nullptr);
 }
 
 void SaveRorer::onSpongiaAble(engine::Node*, engine::Touch*) { playParticle(kRubParticle, "spongia_particle"); }
