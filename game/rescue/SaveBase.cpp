@@ -88,6 +88,17 @@ void SaveBase::remindHint() {
 
 void SaveBase::hintTheNurse(Doctor* doctor) { hint(doctor ? doctor->getNurse() : nullptr); }
 
+engine::Node* SaveBase::spotAt(engine::Node* parent, engine::Vec2 at) {
+  if (!spot_) spot_ = engine::Node::create();
+  if (!spot_ || !parent) return nullptr;
+  if (spot_->getParent() != parent) {
+    spot_->removeFromParent();
+    parent->addChild(spot_);
+  }
+  spot_->setPosition(at);
+  return spot_;
+}
+
 // --- leaving
 
 void SaveBase::gotoCureScene() {

@@ -58,6 +58,9 @@ class SaveBase : public QXLayer {
   void remindHint();
   // The nurse has spoken: a tap anywhere sends her off, and the hand taps on her.
   void hintTheNurse(Doctor* doctor);
+  // A point for the hand where no node of the scene stands (a bone, a spot beside a control):
+  // the scene's one spot, moved to `at` in `parent`'s space.
+  engine::Node* spotAt(engine::Node* parent, engine::Vec2 at);
 
  private:
   void initPopupMenu();
@@ -67,6 +70,7 @@ class SaveBase : public QXLayer {
 
   // Shows the next touch when the child waits; each rescue names it as its steps begin.
   QXIdleHint* idleHint_ = nullptr;  // a child
+  engine::RefPtr<engine::Node> spot_;
   engine::RefPtr<ZQPopupMenu> popupMenu_;
   engine::RefPtr<ZQSnapshotLayer> snapshot_;
   engine::RefPtr<ZQToolbar> backKeyToolbar_;

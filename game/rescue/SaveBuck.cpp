@@ -308,7 +308,7 @@ void SaveBuck::onSkeletonCarCompleted(QXSkeletonAnimation* node, int track) {
     step_ = kDragBuck;
   } else if (finished == "aniBedin") {
     if (dogLayer_) dogLayer_->setEnabled(true, true);
-    hint(dogLayer_, stretcher_);
+    hint(dogLayer_, spotAt(sceneJson_, stretcher_->getBoneWorldPosition(stretcher_->findBone("dog"))));
   } else if (finished == "aniBedout") {
     if (stretcher_) stretcher_->setVisible(false);
     if (car_) car_->playAnimation("aniCarclose", false, 0);

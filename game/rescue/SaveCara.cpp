@@ -140,8 +140,6 @@ void SaveCara::initControls() {
     joystick_->setDisableJoyStick(true);
     joystick_->setRaduis(static_cast<int>(kJoystickRadius * s));
     addChild(joystick_, kControlZOrder);
-    steer_ = engine::Node::create();
-    if (steer_) addChild(steer_);
   }
   button_ = QXSprite::create("game/titlesgame/cara/button.png");
   if (button_) {
@@ -369,17 +367,15 @@ void SaveCara::hintTheClaw() {
     bool there = holding_ ? std::fabs(from) > kReleaseDistance : std::fabs(from) < kCatchReach;
     // Held, she goes further from where she was caught; else the claw goes to her.
     towards = (from >= 0) == holding_ ? 1.0f : -1.0f;
-    next = there ? static_cast<engine::Node*>(button_) : steer_.get();
+    next = there ? static_cast<engine::Node*>(button_) : joystick_.get();
   }
   if (next == hinted_ && towards == hintedTowards_) return;
   hinted_ = next;
   hintedTowards_ = towards;
-  if (next == steer_ && joystick_) {
-    steer_->setPosition(joystick_->getPosition() + engine::Vec2{towards * kJoystickRadius * TO_SCALE_HEIGHT, 0});
-    hint(joystick_, steer_);
-  } else {
+  if (next && next == joystick_)
+    hint(joystick_, spotAt(this, joystick_->getPosition() + engine::Vec2{towards * kJoystickRadius * TO_SCALE_HEIGHT, 0}));
+  else
     hint(next);
-  }
 }
 
 void SaveCara::onJoystickMoving(engine::Vec2 direction) { velocity_ = direction * 2; }
@@ -513,7 +509,7 @@ void SaveCara::state_showHandkerchief() {
 void SaveCara::state_playerCleanCara() {
   step_ = kWait;
   for (BoneDot* drop : drops_) drop->setVisible(true);
-  hint(towel_, dog_);
+  if (!drops_.empty()) hint(towel_, drops_.front());
 }
 
 void SaveCara::onTowelTouch(engine::Node*, engine::Touch*) {
@@ -558,7 +554,8 @@ void SaveCara::onTowelRelease(engine::Node*, QXMoveEvent*) {
   towel_->stopAllActions();
   if (!drops_.empty()) {
     towel_->runAction(engine::MoveTo::create(kTowelSeconds, towel_->getSavedPosition()));
-    if (!wiped_) remindHint();  // it missed her: the hand shows where the towel goes
+    hint(towel_, drops_.front());
+    if (!wiped_) remindHint();  // it missed her: the hand shows where the towel goes at once
     return;
   }
   dried_ = true;

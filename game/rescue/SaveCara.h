@@ -120,8 +120,7 @@ class SaveCara : public SaveDogs {
   engine::RefPtr<QXSprite> button_;
   engine::RefPtr<KQSkeletonAnimation> claw_;
   engine::RefPtr<QXSprite> towel_;
-  // Where the joystick's knob is pushed, for the hand; and what the hand was last told to show.
-  engine::RefPtr<engine::Node> steer_;
+  // What the hand was last told to show: the button, the joystick pushed towards the side, or none.
   engine::Node* hinted_ = nullptr;
   float hintedTowards_ = 0;
   std::vector<BoneDot*> drops_;  // children of the puppy

@@ -351,8 +351,12 @@ void SaveVodod::startHappyBarking() {
   vodod_->stopAllActions();
   vodod_->runAction(forever(engine::CallFunc::create([] { QXUtils::playEffect("sfx_dog_1"); }),
                             engine::DelayTime::create(kBarkEverySeconds)));
-  if (QXSkeletonAnimation* dog = vododSkeleton()) dog->playAnimation("aniHappyidle", true);
-  hint(vodod_);
+  QXSkeletonAnimation* dog = vododSkeleton();
+  if (!dog) return;
+  dog->playAnimation("aniHappyidle", true);
+  // He sits at the ladder's foot now, far from where his layer stands: the hand taps on him.
+  engine::Rect body = dog->getSkeletonBounds();
+  hint(spotAt(dog, {body.getMidX(), body.getMidY()}));
 }
 
 void SaveVodod::onLeave(float) { gotoCureScene(); }
