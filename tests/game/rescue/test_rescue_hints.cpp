@@ -1,0 +1,268 @@
+// The idle hand in every rescue, through the touch dispatcher: a child who waits is shown each
+// next touch, from the nurse's tap to the last tool, and the hand goes as the child acts; a drop
+// a fingertip short still counts, and a drop that misses shows the way at once.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "game/app/GameManager.h"
+#include "game/framework/KQJoyStick.h"
+#include "game/framework/KQSkeletonAnimation.h"
+#include "game/framework/QXIdleHint.h"
+#include "game/framework/QXLayerJson.h"
+#include "game/framework/QXSkeletonAnimation.h"
+#include "game/framework/QXSprite.h"
+#include "game/framework/QXUtils.h"
+#include "game/menukit/ZQModalDialog.h"
+#include "game/rescue/BoneDot.h"
+#include "game/rescue/Doctor.h"
+#include "game/rescue/LayerExpand.h"
+#include "game/rescue/RescueRegistry.h"
+#include "game/rescue/SaveBuck.h"
+#include "game/rescue/SaveCara.h"
+#include "game/rescue/SaveKuby.h"
+#include "game/rescue/SaveRorer.h"
+#include "game/rescue/SaveVodod.h"
+#include "game/rescue/SaveVododLayer.h"
+#include "game/rescue/SaveYomi.h"
+#include "tests/game/rescue/RescueTestSupport.h"
+
+using engine::Vec2;
+
+namespace {
+
+// Where the hand points at a node: the middle of its box on the screen.
+Vec2 middle(engine::Node* node) {
+  engine::Rect box = QXUtils::calculateAABBInWorld(node);
+  return {box.getMidX(), box.getMidY()};
+}
+
+class RescueHintsTest : public rescuetest::RescueTest {
+ protected:
+  void SetUp() override {
+    RescueTest::SetUp();
+    harness_->director()->setFrameDrawer(nullptr);  // nothing here looks at pixels
+  }
+  template <typename T>
+  T* start(int modelNo) {
+    GameManager::sharedGameManager()->setModelNo(modelNo);
+    T* rescue = enter<T>(createRescueScene(modelNo));
+    hint = rescue ? rescue->getIdleHint() : nullptr;
+    return hint ? rescue : nullptr;
+  }
+  Vec2 hand() const { return hint->convertToWorldSpace(hint->getChildren().front()->getPosition()); }
+  // Plays on, the child doing nothing, until the hand shows (the step's own animations and
+  // speech first, then the idle wait).
+  bool untilTheHandShows(float seconds = 25) {
+    for (int frame = 0; frame < seconds * 60 && !hint->isShowing(); ++frame) play(1.0f / 60);
+    return hint->isShowing();
+  }
+  bool playUntil(const std::function<bool()>& done, float seconds = 8) {
+    for (int frame = 0; frame < seconds * 60 && !done(); ++frame) play(1.0f / 60);
+    return done();
+  }
+  // One finger from `from` to `to` in a few moves, lifted at the end.
+  void drag(Vec2 from, Vec2 to) {
+    harness_->touchDown(0, from);
+    for (int i = 1; i <= 8; ++i) {
+      harness_->touchMove(0, from + (to - from) * (static_cast<float>(i) / 8));
+      play(1.0f / 60);
+    }
+    harness_->touchUp(0, to);
+  }
+  // The joystick's knob held to one side until `there`, then let go.
+  void steer(KQJoyStick* joystick, float by, const std::function<bool()>& there) {
+    Vec2 from = joystick->getPosition();
+    harness_->touchDown(0, from);
+    harness_->touchMove(0, from + Vec2{by / 2, 0});
+    harness_->touchMove(0, from + Vec2{by, 0});
+    playUntil(there, 10);
+    harness_->touchUp(0, from + Vec2{by, 0});
+    play(1.0f / 60);
+  }
+
+  // A step of a rescue: where the hand shows the next touch, and the child's touch that follows.
+  struct Step {
+    const char* what;
+    std::function<engine::Node*()> target;
+    std::function<void()> act;
+  };
+  void walk(const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      ASSERT_TRUE(untilTheHandShows());
+      engine::Node* target = step.target();
+      ASSERT_NE(target, nullptr);
+      Vec2 at = middle(target);
+      EXPECT_NEAR(hand().x, at.x, kNear);
+      EXPECT_NEAR(hand().y, at.y, kNear);
+      step.act();
+      EXPECT_FALSE(hint->isShowing()) << "the child acted";
+    }
+  }
+  // Things that bob or sway under the hand move this far from where it first showed them.
+  static constexpr float kNear = 24;
+
+  QXIdleHint* hint = nullptr;
+};
+
+TEST_F(RescueHintsTest, VododsRescueShowsEachNextTouchToAChildWhoWaits) {
+  auto* vodod = start<SaveVodod>(1);
+  ASSERT_NE(vodod, nullptr);
+  QXLayerJson* layout = vodod->getSceneJson();
+  walk({{"the nurse has spoken", [=] { return vodod->getDoctor()->getNurse(); },
+         [=, this] { harness_->tap({820, 620}); }},
+        {"the ladder to the tree", [=] { return vodod->getLadderLayer(); },
+         [=, this] { drag(middle(vodod->getLadderLayer()), middle(layout->getSubNodeByKey("ladder_1"))); }},
+        {"the swipe up", [=] { return layout->getSubNodeByKey("arrowtip"); },
+         [=, this] { drag({860, 200}, {860, 360}); }}});
+  ASSERT_TRUE(untilTheHandShows());
+  // Down at the ladder's foot he waits for one more tap, and the hand taps on him.
+  QXSkeletonAnimation* dog = vodod->getVododLayer()->getSkeleton();
+  engine::Rect body = dog->getSkeletonBounds();
+  Vec2 onHim = dog->convertToWorldSpace({body.getMidX(), body.getMidY()});
+  EXPECT_EQ(vodod->getStep(), SaveVodod::kHappy);
+  EXPECT_NEAR(hand().x, onHim.x, kNear);
+  EXPECT_NEAR(hand().y, onHim.y, kNear);
+  harness_->tap(onHim);
+  EXPECT_FALSE(hint->isShowing());
+  EXPECT_GE(vodod->getStep(), SaveVodod::kFarewell);
+}
+
+TEST_F(RescueHintsTest, KubysRescueShowsEachNextTouchToAChildWhoWaits) {
+  auto* kuby = start<SaveKuby>(2);
+  ASSERT_NE(kuby, nullptr);
+  walk({{"the nurse has spoken", [=] { return kuby->getDoctor()->getNurse(); },
+         [=, this] { harness_->tap({800, 650}); }},
+        {"the box lifted off", [=] { return kuby->getSceneJson()->getSubNodeByKey("finger"); },
+         [=, this] {
+           Vec2 box = worldOf(kuby->getBox());
+           drag(box, box + Vec2{0, 200});
+         }},
+        {"a tap on the cage", [=] { return kuby->getCage(); },
+         [=, this] { harness_->tap(worldOf(kuby->getCageArea())); }},
+        {"the key", [=] { return kuby->getKey(); }, [=, this] { harness_->tap(worldOf(kuby->getKey())); }}});
+  EXPECT_TRUE(kuby->getLockDialog()->isShowing());
+}
+
+TEST_F(RescueHintsTest, BucksRescueShowsEachNextTouchToAChildWhoWaits) {
+  auto* buck = start<SaveBuck>(3);
+  ASSERT_NE(buck, nullptr);
+  QXLayerJson* layout = buck->getSceneJson();
+  auto dropOn = [=, this](const char* tool, engine::Node* on) {
+    return [=, this] { drag(middle(layout->getSubSpriteByKey(tool)), middle(on)); };
+  };
+  walk({{"the nurse has spoken", [=] { return buck->getDoctor()->getNurse(); },
+         [=, this] { harness_->tap({600, 420}); }},
+        {"Buck onto the stretcher", [=] { return buck->getDogLayer(); },
+         [=, this] { drag(middle(buck->getDogLayer()), middle(buck->getDogLayer()) + Vec2{900, 0}); }},
+        {"the glove", [=] { return layout->getSubSpriteByKey("glove"); }, dropOn("glove", buck->getWound())},
+        {"the bandage", [=] { return layout->getSubSpriteByKey("band"); }, dropOn("band", buck->getWound())},
+        {"the mask", [=] { return layout->getSubSpriteByKey("respirator"); },
+         dropOn("respirator", layout->getSubNodeByKey("headLayer"))},
+        {"the push", [=] { return buck->getStretcherArea(); },
+         [=, this] { harness_->tap(middle(buck->getStretcherArea())); }}});
+  EXPECT_EQ(buck->getStep(), SaveBuck::kDriveOff);
+}
+
+TEST_F(RescueHintsTest, CarasRescueShowsEachNextTouchToAChildWhoWaits) {
+  auto* cara = start<SaveCara>(4);
+  ASSERT_NE(cara, nullptr);
+  auto clawFrom = [=](Vec2 place) {
+    QXSkeletonAnimation* dog = cara->getDog();
+    return std::fabs(cara->getClaw()->getPositionX() - dog->getParent()->convertToWorldSpace(place).x);
+  };
+  Vec2 caught;
+  walk({{"the nurse has spoken", [=] { return cara->getDoctor()->getNurse(); },
+         [=, this] { harness_->tap({700, 450}); }},
+        {"the claw steered over her", [=] { return cara->getJoystick(); },
+         [=, this] {
+           steer(cara->getJoystick(), 80, [=] { return clawFrom(cara->getDog()->getPosition()) < SaveCara::kCatchReach; });
+         }},
+        {"the button to catch her", [=] { return cara->getButton(); },
+         [=, this, &caught] {
+           caught = cara->getDog()->getPosition();  // she hangs from the claw from here on
+           harness_->tap(middle(cara->getButton()));
+           ASSERT_TRUE(playUntil([=] { return cara->isHolding() && !cara->isBusy(); }));
+         }},
+        {"the claw steered away", [=] { return cara->getJoystick(); },
+         [=, this, &caught] {
+           steer(cara->getJoystick(), 80, [=, &caught] { return clawFrom(caught) > SaveCara::kReleaseDistance; });
+         }},
+        {"the button to let her go", [=] { return cara->getButton(); },
+         [=, this] { harness_->tap(middle(cara->getButton())); }},
+        {"the towel", [=] { return cara->getTowel(); },
+         [=, this] { drag(middle(cara->getTowel()), middle(cara->getDrops().front())); }}});
+  EXPECT_TRUE(cara->isReleased());
+}
+
+TEST_F(RescueHintsTest, YomisAndRorersRescuesShowEachNextTouchToAChildWhoWaits) {
+  auto* yomi = start<SaveYomi>(5);
+  ASSERT_NE(yomi, nullptr);
+  auto spot = [=](int n) {
+    return dynamic_cast<BoneDot*>(yomi->getDog()->getChildByTag(SaveYomi::kFirstHurtSpotTag + n));
+  };
+  walk({{"the nurse has spoken", [=] { return yomi->getDoctor()->getNurse(); },
+         [=, this] { harness_->tap({700, 450}); }},
+        {"the microphone", [=] { return yomi->getSceneJson()->getSubNodeByKey("mico_s"); },
+         [=, this] { harness_->tap(middle(yomi->getSceneJson()->getSubNodeByKey("mico_s"))); }},
+        {"a plaster", [=] { return yomi->getTape(0); },
+         [=, this] { drag(middle(yomi->getTape(0)), middle(spot(0))); }}});
+  ASSERT_TRUE(untilTheHandShows());
+  engine::Node* plaster = nullptr;
+  for (engine::Node* child : yomi->getDog()->getChildren())
+    if (auto* dot = dynamic_cast<BoneDot*>(child); dot && dot->getUserTag() == SaveYomi::kPlasterUserTag) plaster = dot;
+  ASSERT_NE(plaster, nullptr);
+  EXPECT_NEAR(hand().x, middle(plaster).x, kNear) << "the shining plaster, to peel it off";
+  EXPECT_NEAR(hand().y, middle(plaster).y, kNear);
+
+  auto* rorer = start<SaveRorer>(6);
+  ASSERT_NE(rorer, nullptr);
+  walk({{"the nurse has spoken", [=] { return rorer->getDoctor()->getNurse(); },
+         [=, this] { harness_->tap({512, 300}); }},
+        {"the extinguisher", [=] { return rorer->getExtinguisher(); },
+         [=, this] { harness_->tap(middle(rorer->getExtinguisher())); }}});
+}
+
+// A drop a fingertip beside its target counts; one that misses shows the hand at once, long
+// before the idle wait is over.
+TEST_F(RescueHintsTest, ANearDropCountsAndAMissShowsTheWayAtOnce) {
+  auto* buck = start<SaveBuck>(3);
+  ASSERT_NE(buck, nullptr);
+  ASSERT_TRUE(untilTheHandShows());
+  harness_->tap({600, 420});
+  ASSERT_TRUE(untilTheHandShows());
+  drag(middle(buck->getDogLayer()), middle(buck->getDogLayer()) + Vec2{900, 0});
+  ASSERT_TRUE(untilTheHandShows());
+  ASSERT_EQ(buck->getStep(), SaveBuck::kGlove);
+  QXSprite* glove = buck->getSceneJson()->getSubSpriteByKey("glove");
+  engine::Rect wound = buck->getWound()->getContentRectInWorld();
+  // From below, so that only the end of each drag comes near the wound.
+  drag(middle(glove), {wound.getMidX(), wound.getMinY() - 200});
+  play(1.0f / 60);
+  EXPECT_EQ(buck->getStep(), SaveBuck::kGlove);
+  EXPECT_TRUE(hint->isShowing()) << "a glove dropped off Buck";
+  drag(middle(glove), {wound.getMidX(), wound.getMinY() - 30});
+  EXPECT_EQ(buck->getStep(), SaveBuck::kBandage) << "30 points below the wound";
+
+  auto* yomi = start<SaveYomi>(5);
+  ASSERT_NE(yomi, nullptr);
+  ASSERT_TRUE(untilTheHandShows());
+  harness_->tap({700, 450});
+  ASSERT_TRUE(untilTheHandShows());
+  harness_->tap(middle(yomi->getSceneJson()->getSubNodeByKey("mico_s")));
+  ASSERT_TRUE(untilTheHandShows());
+  auto* spot = yomi->getDog()->getChildByTag(SaveYomi::kFirstHurtSpotTag);
+  ASSERT_NE(spot, nullptr);
+  drag(middle(yomi->getTape(0)), middle(spot) + Vec2{0, 300});
+  play(1.0f / 60);
+  EXPECT_TRUE(hint->isShowing()) << "a plaster dropped far from every scratch";
+  EXPECT_EQ(spot->getTag(), SaveYomi::kFirstHurtSpotTag);
+}
+
+}  // namespace
