@@ -86,11 +86,13 @@ class RescueHintsTest : public rescuetest::RescueTest {
     play(1.0f / 60);
   }
 
-  // A step of a rescue: where the hand shows the next touch, and the child's touch that follows.
+  // A step of a rescue: where the hand shows the next touch, the child's touch that follows
+  // and, for a drop, one that misses first.
   struct Step {
     const char* what;
     std::function<engine::Node*()> target;
     std::function<void()> act;
+    std::function<void()> miss = nullptr;
   };
   void walk(const std::vector<Step>& steps) {
     for (const Step& step : steps) {
@@ -101,6 +103,11 @@ class RescueHintsTest : public rescuetest::RescueTest {
       Vec2 at = middle(target);
       EXPECT_NEAR(hand().x, at.x, kNear);
       EXPECT_NEAR(hand().y, at.y, kNear);
+      if (step.miss) {
+        step.miss();
+        play(0.3f);
+        EXPECT_TRUE(hint->isShowing()) << "a missed drop shows the way at once";
+      }
       step.act();
       EXPECT_FALSE(hint->isShowing()) << "the child acted";
     }
@@ -118,7 +125,8 @@ TEST_F(RescueHintsTest, VododsRescueShowsEachNextTouchToAChildWhoWaits) {
   walk({{"the nurse has spoken", [=] { return vodod->getDoctor()->getNurse(); },
          [=, this] { harness_->tap({820, 620}); }},
         {"the ladder to the tree", [=] { return vodod->getLadderLayer(); },
-         [=, this] { drag(middle(vodod->getLadderLayer()), middle(layout->getSubNodeByKey("ladder_1"))); }},
+         [=, this] { drag(middle(vodod->getLadderLayer()), middle(layout->getSubNodeByKey("ladder_1"))); },
+         [=, this] { drag(middle(vodod->getLadderLayer()), middle(vodod->getLadderLayer()) - Vec2{150, 0}); }},
         {"the swipe up", [=] { return layout->getSubNodeByKey("arrowtip"); },
          [=, this] { drag({860, 200}, {860, 360}); }}});
   ASSERT_TRUE(untilTheHandShows());
@@ -143,6 +151,10 @@ TEST_F(RescueHintsTest, KubysRescueShowsEachNextTouchToAChildWhoWaits) {
          [=, this] {
            Vec2 box = worldOf(kuby->getBox());
            drag(box, box + Vec2{0, 200});
+         },
+         [=, this] {
+           Vec2 box = worldOf(kuby->getBox());
+           drag(box, box + Vec2{0, 60});
          }},
         {"a tap on the cage", [=] { return kuby->getCage(); },
          [=, this] { harness_->tap(worldOf(kuby->getCageArea())); }},
@@ -161,7 +173,8 @@ TEST_F(RescueHintsTest, BucksRescueShowsEachNextTouchToAChildWhoWaits) {
          [=, this] { harness_->tap({600, 420}); }},
         {"Buck onto the stretcher", [=] { return buck->getDogLayer(); },
          [=, this] { drag(middle(buck->getDogLayer()), middle(buck->getDogLayer()) + Vec2{900, 0}); }},
-        {"the glove", [=] { return layout->getSubSpriteByKey("glove"); }, dropOn("glove", buck->getWound())},
+        {"the glove", [=] { return layout->getSubSpriteByKey("glove"); }, dropOn("glove", buck->getWound()),
+         [=, this] { drag(middle(layout->getSubSpriteByKey("glove")), {60, 700}); }},
         {"the bandage", [=] { return layout->getSubSpriteByKey("band"); }, dropOn("band", buck->getWound())},
         {"the mask", [=] { return layout->getSubSpriteByKey("respirator"); },
          dropOn("respirator", layout->getSubNodeByKey("headLayer"))},
@@ -197,7 +210,8 @@ TEST_F(RescueHintsTest, CarasRescueShowsEachNextTouchToAChildWhoWaits) {
         {"the button to let her go", [=] { return cara->getButton(); },
          [=, this] { harness_->tap(middle(cara->getButton())); }},
         {"the towel", [=] { return cara->getTowel(); },
-         [=, this] { drag(middle(cara->getTowel()), middle(cara->getDrops().front())); }}});
+         [=, this] { drag(middle(cara->getTowel()), middle(cara->getDrops().front())); },
+         [=, this] { drag(middle(cara->getTowel()), middle(cara->getTowel()) + Vec2{0, 250}); }}});
   EXPECT_TRUE(cara->isReleased());
 }
 
@@ -212,7 +226,8 @@ TEST_F(RescueHintsTest, YomisAndRorersRescuesShowEachNextTouchToAChildWhoWaits) 
         {"the microphone", [=] { return yomi->getSceneJson()->getSubNodeByKey("mico_s"); },
          [=, this] { harness_->tap(middle(yomi->getSceneJson()->getSubNodeByKey("mico_s"))); }},
         {"a plaster", [=] { return yomi->getTape(0); },
-         [=, this] { drag(middle(yomi->getTape(0)), middle(spot(0))); }}});
+         [=, this] { drag(middle(yomi->getTape(0)), middle(spot(0))); },
+         [=, this] { drag(middle(yomi->getTape(0)), {60, 400}); }}});
   ASSERT_TRUE(untilTheHandShows());
   engine::Node* plaster = nullptr;
   for (engine::Node* child : yomi->getDog()->getChildren())
@@ -229,9 +244,8 @@ TEST_F(RescueHintsTest, YomisAndRorersRescuesShowEachNextTouchToAChildWhoWaits) 
          [=, this] { harness_->tap(middle(rorer->getExtinguisher())); }}});
 }
 
-// A drop a fingertip beside its target counts; one that misses shows the hand at once, long
-// before the idle wait is over.
-TEST_F(RescueHintsTest, ANearDropCountsAndAMissShowsTheWayAtOnce) {
+// Buck's wound is small under a child's finger: a glove a fingertip beside it still counts.
+TEST_F(RescueHintsTest, TheGloveCountsAFingertipFromTheWound) {
   auto* buck = start<SaveBuck>(3);
   ASSERT_NE(buck, nullptr);
   ASSERT_TRUE(untilTheHandShows());
@@ -243,26 +257,10 @@ TEST_F(RescueHintsTest, ANearDropCountsAndAMissShowsTheWayAtOnce) {
   QXSprite* glove = buck->getSceneJson()->getSubSpriteByKey("glove");
   engine::Rect wound = buck->getWound()->getContentRectInWorld();
   // From below, so that only the end of each drag comes near the wound.
-  drag(middle(glove), {wound.getMidX(), wound.getMinY() - 200});
-  play(1.0f / 60);
-  EXPECT_EQ(buck->getStep(), SaveBuck::kGlove);
-  EXPECT_TRUE(hint->isShowing()) << "a glove dropped off Buck";
-  drag(middle(glove), {wound.getMidX(), wound.getMinY() - 30});
-  EXPECT_EQ(buck->getStep(), SaveBuck::kBandage) << "30 points below the wound";
-
-  auto* yomi = start<SaveYomi>(5);
-  ASSERT_NE(yomi, nullptr);
-  ASSERT_TRUE(untilTheHandShows());
-  harness_->tap({700, 450});
-  ASSERT_TRUE(untilTheHandShows());
-  harness_->tap(middle(yomi->getSceneJson()->getSubNodeByKey("mico_s")));
-  ASSERT_TRUE(untilTheHandShows());
-  auto* spot = yomi->getDog()->getChildByTag(SaveYomi::kFirstHurtSpotTag);
-  ASSERT_NE(spot, nullptr);
-  drag(middle(yomi->getTape(0)), middle(spot) + Vec2{0, 300});
-  play(1.0f / 60);
-  EXPECT_TRUE(hint->isShowing()) << "a plaster dropped far from every scratch";
-  EXPECT_EQ(spot->getTag(), SaveYomi::kFirstHurtSpotTag);
+  for (float below : {60.0f, 30.0f}) {
+    drag(middle(glove), {wound.getMidX() - below, wound.getMinY() - below});
+    EXPECT_EQ(buck->getStep(), below < 40 ? SaveBuck::kBandage : SaveBuck::kGlove) << below << " points off";
+  }
 }
 
 }  // namespace
