@@ -76,6 +76,12 @@ void SaveBase::onPurgeTextures(float) {
   engine::TextureCache::instance().removeUnusedTextures();
 }
 
+bool SaveBase::withinFingertip(const engine::Rect& target, engine::Vec2 touch) {
+  engine::Rect near{target.getMinX() - kFingertip, target.getMinY() - kFingertip, target.size.width + 2 * kFingertip,
+                    target.size.height + 2 * kFingertip};
+  return near.containsPoint(touch);
+}
+
 // --- the idle hint
 
 void SaveBase::hint(engine::Node* target, engine::Node* destination) {

@@ -44,6 +44,10 @@ class SaveBase : public QXLayer {
   bool isLeaving() const { return leaving_; }
   QXIdleHint* getIdleHint() const { return idleHint_; }
 
+  // A fingertip: a touch this close to a target's box, in world points, counts as on it.
+  static constexpr float kFingertip = 40;
+  static bool withinFingertip(const engine::Rect& target, engine::Vec2 touch);
+
   static constexpr const char* kFirstSavedKey = "isFirstSaved";
   static constexpr const char* kMusicFile = "sound/background2.mp3";
   static constexpr int kHomeTag = ZQSceneMenu::kHomeTag, kCameraTag = ZQSceneMenu::kCameraTag,

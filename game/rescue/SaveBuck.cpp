@@ -47,15 +47,8 @@ engine::Rect worldRectOf(engine::Node* node) {
                            : node->boundingBox();
 }
 
-// A fingertip: a touch this close to the wound, in world points, counts as on it.
-constexpr float kFingertip = 40;
-
 bool touchNear(QXSprite* sprite, engine::Touch* touch) {
-  if (!sprite || !touch) return false;
-  engine::Rect at = sprite->getContentRectInWorld();
-  engine::Rect near{at.getMinX() - kFingertip, at.getMinY() - kFingertip, at.size.width + 2 * kFingertip,
-                    at.size.height + 2 * kFingertip};
-  return near.containsPoint(touch->getLocation());
+  return sprite && touch && SaveBase::withinFingertip(sprite->getContentRectInWorld(), touch->getLocation());
 }
 }  // namespace
 

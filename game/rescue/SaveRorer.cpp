@@ -13,6 +13,7 @@
 #include "game/app/ActivityLog.h"
 #include "game/app/GameApplication.h"
 #include "game/framework/QXLayerJson.h"
+#include "engine/input/Touch.h"
 #include "game/framework/QXMoveEvent.h"
 #include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXSprite.h"
@@ -337,7 +338,7 @@ engine::Rect SaveRorer::sprayArea() const {
   return {at.getMinX() - kSprayReachLeft, at.getMinY(), kSprayWidth, kSprayHeight};
 }
 
-bool SaveRorer::onExtinguisherMove(engine::Node*, QXMoveEvent*) {
+bool SaveRorer::onExtinguisherMove(engine::Node*, QXMoveEvent* event) {
   if (state_ == kFireGoingOut) return true;
   if (state_ >= kJumping) return false;
   if (checkRemoveFireFinished()) {
@@ -345,16 +346,18 @@ bool SaveRorer::onExtinguisherMove(engine::Node*, QXMoveEvent*) {
     return false;
   }
   state_ = kSpraying;
-  scanFires();
+  scanFires(event ? event->touch : nullptr);
   return true;
 }
 
-// The first fire in order that the spray meets is the target, none when it meets none. A fire
-// under the spray stays the target however many drag steps come before it starts to go out.
-void SaveRorer::scanFires() {
+// The first fire in order that the spray meets, or the finger that holds the extinguisher over
+// it, is the target, none when there is none. A fire under the spray stays the target however
+// many drag steps come before it starts to go out.
+void SaveRorer::scanFires(const engine::Touch* finger) {
   engine::Rect spray = sprayArea();
-  auto under = std::find_if(fires_.begin(), fires_.end(), [&spray](FireSprite* fire) {
-    return spray.size.width > 0 && fire->getContentRectInWorld().intersectsRect(spray);
+  auto under = std::find_if(fires_.begin(), fires_.end(), [&spray, finger](FireSprite* fire) {
+    engine::Rect at = fire->getContentRectInWorld();
+    return (spray.size.width > 0 && at.intersectsRect(spray)) || (finger && withinFingertip(at, finger->getLocation()));
   });
   targetFire_ = under == fires_.end() ? nullptr : *under;
 }

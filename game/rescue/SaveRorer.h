@@ -118,7 +118,7 @@ class SaveRorer : public SaveBase {
   void startJump();
   // Every fire is out: the loops stop and the extinguisher goes back.
   void finishSpraying();
-  void scanFires();
+  void scanFires(const engine::Touch* finger);
   void stopLoop(int& soundId);
   engine::Vec2 layoutPosition(const char* key) const;
 
