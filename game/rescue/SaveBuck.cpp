@@ -471,10 +471,11 @@ void SaveBuck::onShowArrowPrompt() {
     arrow_->setPosition(at + engine::Vec2{0, -120});
     arrow_->setVisible(true);
   }
+  // When the child waits, the idle hand makes the finger's push.
+  hint(spotAt(sceneJson_, at + engine::Vec2{-100, -150}), arrow_);
   if (finger_) {
     finger_->setPosition(at + engine::Vec2{-100, -150});
     finger_->setVisible(true);
-    hint(stretcherArea_);  // where the finger pushes
     finger_->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::MoveBy::create(kFingerSeconds, {kFingerTravel, 0}),
                                  engine::MoveBy::create(0, {-kFingerTravel, 0}))));
@@ -510,6 +511,8 @@ void SaveBuck::hideOnceInside(engine::Node* node) {
 // --- every frame
 
 void SaveBuck::update(float) {
+  // One hand at a time: the prompt's finger gives way to the idle hand.
+  if (step_ == kPushStretcher && finger_ && getIdleHint() && getIdleHint()->isShowing()) finger_->setVisible(false);
   if (step_ >= kPushStretcher && respirator_ && buck_) updateSpriteWithBone(buck_, "facemask", respirator_, false);
   if (step_ == kDriveOff && stretcher_ && dogLayer_) {
     updateSpriteWithBone(stretcher_, "dog", dogLayer_, true);

@@ -5,11 +5,8 @@
 
 #include <cmath>
 #include <functional>
-#include <numbers>
-#include <string>
 #include <vector>
 
-#include "engine/core/Director.h"
 #include "game/app/GameManager.h"
 #include "game/framework/KQJoyStick.h"
 #include "game/framework/KQSkeletonAnimation.h"
@@ -38,6 +35,7 @@ namespace {
 
 // Where the hand points at a node: the middle of its box on the screen.
 Vec2 middle(engine::Node* node) {
+  if (!node) return {-1000, -1000};
   engine::Rect box = QXUtils::calculateAABBInWorld(node);
   return {box.getMidX(), box.getMidY()};
 }
@@ -90,7 +88,7 @@ class RescueHintsTest : public rescuetest::RescueTest {
   // and, for a drop, one that misses first.
   struct Step {
     const char* what;
-    std::function<engine::Node*()> target;
+    std::function<Vec2()> target;
     std::function<void()> act;
     std::function<void()> miss = nullptr;
   };
@@ -98,9 +96,7 @@ class RescueHintsTest : public rescuetest::RescueTest {
     for (const Step& step : steps) {
       SCOPED_TRACE(step.what);
       ASSERT_TRUE(untilTheHandShows());
-      engine::Node* target = step.target();
-      ASSERT_NE(target, nullptr);
-      Vec2 at = middle(target);
+      Vec2 at = step.target();
       EXPECT_NEAR(hand().x, at.x, kNear);
       EXPECT_NEAR(hand().y, at.y, kNear);
       if (step.miss) {
@@ -118,36 +114,34 @@ class RescueHintsTest : public rescuetest::RescueTest {
   QXIdleHint* hint = nullptr;
 };
 
+Vec2 onVodod(SaveVodod* vodod) {
+  QXSkeletonAnimation* dog = vodod->getVododLayer()->getSkeleton();
+  engine::Rect body = dog->getSkeletonBounds();
+  return dog->convertToWorldSpace({body.getMidX(), body.getMidY()});
+}
+
 TEST_F(RescueHintsTest, VododsRescueShowsEachNextTouchToAChildWhoWaits) {
   auto* vodod = start<SaveVodod>(1);
   ASSERT_NE(vodod, nullptr);
   QXLayerJson* layout = vodod->getSceneJson();
-  walk({{"the nurse has spoken", [=] { return vodod->getDoctor()->getNurse(); },
+  walk({{"the nurse has spoken", [=] { return middle(vodod->getDoctor()->getNurse()); },
          [=, this] { harness_->tap({820, 620}); }},
-        {"the ladder to the tree", [=] { return vodod->getLadderLayer(); },
+        {"the ladder to the tree", [=] { return middle(vodod->getLadderLayer()); },
          [=, this] { drag(middle(vodod->getLadderLayer()), middle(layout->getSubNodeByKey("ladder_1"))); },
          [=, this] { drag(middle(vodod->getLadderLayer()), middle(vodod->getLadderLayer()) - Vec2{150, 0}); }},
-        {"the swipe up", [=] { return layout->getSubNodeByKey("arrowtip"); },
-         [=, this] { drag({860, 200}, {860, 360}); }}});
-  ASSERT_TRUE(untilTheHandShows());
-  // Down at the ladder's foot he waits for one more tap, and the hand taps on him.
-  QXSkeletonAnimation* dog = vodod->getVododLayer()->getSkeleton();
-  engine::Rect body = dog->getSkeletonBounds();
-  Vec2 onHim = dog->convertToWorldSpace({body.getMidX(), body.getMidY()});
-  EXPECT_EQ(vodod->getStep(), SaveVodod::kHappy);
-  EXPECT_NEAR(hand().x, onHim.x, kNear);
-  EXPECT_NEAR(hand().y, onHim.y, kNear);
-  harness_->tap(onHim);
-  EXPECT_FALSE(hint->isShowing());
+        {"the swipe up", [=] { return middle(layout->getSubNodeByKey("arrowtip")); },
+         [=, this] { drag({860, 200}, {860, 360}); }},
+        {"Vodod down at the ladder's foot, for one more tap", [=] { return onVodod(vodod); },
+         [=, this] { harness_->tap(onVodod(vodod)); }}});
   EXPECT_GE(vodod->getStep(), SaveVodod::kFarewell);
 }
 
 TEST_F(RescueHintsTest, KubysRescueShowsEachNextTouchToAChildWhoWaits) {
   auto* kuby = start<SaveKuby>(2);
   ASSERT_NE(kuby, nullptr);
-  walk({{"the nurse has spoken", [=] { return kuby->getDoctor()->getNurse(); },
+  walk({{"the nurse has spoken", [=] { return middle(kuby->getDoctor()->getNurse()); },
          [=, this] { harness_->tap({800, 650}); }},
-        {"the box lifted off", [=] { return kuby->getSceneJson()->getSubNodeByKey("finger"); },
+        {"the box lifted off", [=] { return middle(kuby->getSceneJson()->getSubNodeByKey("finger")); },
          [=, this] {
            Vec2 box = worldOf(kuby->getBox());
            drag(box, box + Vec2{0, 200});
@@ -156,9 +150,9 @@ TEST_F(RescueHintsTest, KubysRescueShowsEachNextTouchToAChildWhoWaits) {
            Vec2 box = worldOf(kuby->getBox());
            drag(box, box + Vec2{0, 60});
          }},
-        {"a tap on the cage", [=] { return kuby->getCage(); },
+        {"a tap on the cage", [=] { return middle(kuby->getCage()); },
          [=, this] { harness_->tap(worldOf(kuby->getCageArea())); }},
-        {"the key", [=] { return kuby->getKey(); }, [=, this] { harness_->tap(worldOf(kuby->getKey())); }}});
+        {"the key", [=] { return middle(kuby->getKey()); }, [=, this] { harness_->tap(worldOf(kuby->getKey())); }}});
   EXPECT_TRUE(kuby->getLockDialog()->isShowing());
 }
 
@@ -169,17 +163,22 @@ TEST_F(RescueHintsTest, BucksRescueShowsEachNextTouchToAChildWhoWaits) {
   auto dropOn = [=, this](const char* tool, engine::Node* on) {
     return [=, this] { drag(middle(layout->getSubSpriteByKey(tool)), middle(on)); };
   };
-  walk({{"the nurse has spoken", [=] { return buck->getDoctor()->getNurse(); },
+  walk({{"the nurse has spoken", [=] { return middle(buck->getDoctor()->getNurse()); },
          [=, this] { harness_->tap({600, 420}); }},
-        {"Buck onto the stretcher", [=] { return buck->getDogLayer(); },
+        {"Buck onto the stretcher", [=] { return middle(buck->getDogLayer()); },
          [=, this] { drag(middle(buck->getDogLayer()), middle(buck->getDogLayer()) + Vec2{900, 0}); }},
-        {"the glove", [=] { return layout->getSubSpriteByKey("glove"); }, dropOn("glove", buck->getWound()),
+        {"the glove", [=] { return middle(layout->getSubSpriteByKey("glove")); }, dropOn("glove", buck->getWound()),
          [=, this] { drag(middle(layout->getSubSpriteByKey("glove")), {60, 700}); }},
-        {"the bandage", [=] { return layout->getSubSpriteByKey("band"); }, dropOn("band", buck->getWound())},
-        {"the mask", [=] { return layout->getSubSpriteByKey("respirator"); },
+        {"the bandage", [=] { return middle(layout->getSubSpriteByKey("band")); }, dropOn("band", buck->getWound())},
+        {"the mask", [=] { return middle(layout->getSubSpriteByKey("respirator")); },
          dropOn("respirator", layout->getSubNodeByKey("headLayer"))},
-        {"the push", [=] { return buck->getStretcherArea(); },
-         [=, this] { harness_->tap(middle(buck->getStretcherArea())); }}});
+        {"the push, where the prompt's finger starts", [=] {
+           return buck->getSceneJson()->convertToWorldSpace(buck->getDogLayer()->getPosition() + Vec2{-100, -150});
+         },
+         [=, this] {
+           EXPECT_FALSE(buck->getFinger()->isVisible()) << "one hand at a time";
+           harness_->tap(middle(buck->getStretcherArea()));
+         }}});
   EXPECT_EQ(buck->getStep(), SaveBuck::kDriveOff);
 }
 
@@ -191,25 +190,25 @@ TEST_F(RescueHintsTest, CarasRescueShowsEachNextTouchToAChildWhoWaits) {
     return std::fabs(cara->getClaw()->getPositionX() - dog->getParent()->convertToWorldSpace(place).x);
   };
   Vec2 caught;
-  walk({{"the nurse has spoken", [=] { return cara->getDoctor()->getNurse(); },
+  walk({{"the nurse has spoken", [=] { return middle(cara->getDoctor()->getNurse()); },
          [=, this] { harness_->tap({700, 450}); }},
-        {"the claw steered over her", [=] { return cara->getJoystick(); },
+        {"the claw steered over her", [=] { return middle(cara->getJoystick()); },
          [=, this] {
            steer(cara->getJoystick(), 80, [=] { return clawFrom(cara->getDog()->getPosition()) < SaveCara::kCatchReach; });
          }},
-        {"the button to catch her", [=] { return cara->getButton(); },
+        {"the button to catch her", [=] { return middle(cara->getButton()); },
          [=, this, &caught] {
            caught = cara->getDog()->getPosition();  // she hangs from the claw from here on
            harness_->tap(middle(cara->getButton()));
            ASSERT_TRUE(playUntil([=] { return cara->isHolding() && !cara->isBusy(); }));
          }},
-        {"the claw steered away", [=] { return cara->getJoystick(); },
+        {"the claw steered away", [=] { return middle(cara->getJoystick()); },
          [=, this, &caught] {
            steer(cara->getJoystick(), 80, [=, &caught] { return clawFrom(caught) > SaveCara::kReleaseDistance; });
          }},
-        {"the button to let her go", [=] { return cara->getButton(); },
+        {"the button to let her go", [=] { return middle(cara->getButton()); },
          [=, this] { harness_->tap(middle(cara->getButton())); }},
-        {"the towel", [=] { return cara->getTowel(); },
+        {"the towel", [=] { return middle(cara->getTowel()); },
          [=, this] { drag(middle(cara->getTowel()), middle(cara->getDrops().front())); },
          [=, this] { drag(middle(cara->getTowel()), middle(cara->getTowel()) + Vec2{0, 250}); }}});
   EXPECT_TRUE(cara->isReleased());
@@ -221,11 +220,11 @@ TEST_F(RescueHintsTest, YomisAndRorersRescuesShowEachNextTouchToAChildWhoWaits) 
   auto spot = [=](int n) {
     return dynamic_cast<BoneDot*>(yomi->getDog()->getChildByTag(SaveYomi::kFirstHurtSpotTag + n));
   };
-  walk({{"the nurse has spoken", [=] { return yomi->getDoctor()->getNurse(); },
+  walk({{"the nurse has spoken", [=] { return middle(yomi->getDoctor()->getNurse()); },
          [=, this] { harness_->tap({700, 450}); }},
-        {"the microphone", [=] { return yomi->getSceneJson()->getSubNodeByKey("mico_s"); },
+        {"the microphone", [=] { return middle(yomi->getSceneJson()->getSubNodeByKey("mico_s")); },
          [=, this] { harness_->tap(middle(yomi->getSceneJson()->getSubNodeByKey("mico_s"))); }},
-        {"a plaster", [=] { return yomi->getTape(0); },
+        {"a plaster", [=] { return middle(yomi->getTape(0)); },
          [=, this] { drag(middle(yomi->getTape(0)), middle(spot(0))); },
          [=, this] { drag(middle(yomi->getTape(0)), {60, 400}); }}});
   ASSERT_TRUE(untilTheHandShows());
@@ -238,9 +237,9 @@ TEST_F(RescueHintsTest, YomisAndRorersRescuesShowEachNextTouchToAChildWhoWaits) 
 
   auto* rorer = start<SaveRorer>(6);
   ASSERT_NE(rorer, nullptr);
-  walk({{"the nurse has spoken", [=] { return rorer->getDoctor()->getNurse(); },
+  walk({{"the nurse has spoken", [=] { return middle(rorer->getDoctor()->getNurse()); },
          [=, this] { harness_->tap({512, 300}); }},
-        {"the extinguisher", [=] { return rorer->getExtinguisher(); },
+        {"the extinguisher", [=] { return middle(rorer->getExtinguisher()); },
          [=, this] { harness_->tap(middle(rorer->getExtinguisher())); }}});
 }
 
