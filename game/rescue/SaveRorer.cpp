@@ -13,7 +13,6 @@
 #include "game/app/ActivityLog.h"
 #include "game/app/GameApplication.h"
 #include "game/framework/QXLayerJson.h"
-#include "engine/input/Touch.h"
 #include "game/framework/QXMoveEvent.h"
 #include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXSprite.h"
@@ -310,7 +309,7 @@ void SaveRorer::moveInExtinguisher() {
   extinguisher_->runAction(engine::RepeatForever::create(
       engine::Sequence::create(engine::MoveTo::create(kSwaySeconds, target),
                                engine::MoveTo::create(kSwaySeconds, target + Vec2{kSwayStep, 0}))));
-  hint(extinguisher_, rorer_);
+  hintTheFire();
 }
 
 void SaveRorer::moveOutExtinguisher() {
@@ -322,8 +321,13 @@ void SaveRorer::moveOutExtinguisher() {
   extinguisher_->runAction(engine::MoveTo::create(kToolBackSeconds, extinguisher_->getSavedPosition()));
 }
 
+void SaveRorer::hintTheFire() {
+  if (!fires_.empty()) hint(extinguisher_, fires_.front());
+}
+
 void SaveRorer::onExtinguisherAble(engine::Node*, engine::Touch*) {
   spraying_ = true;
+  reached_ = false;
   extinguisher_->stopAllActions();
   extinguisher_->loadSpriteTextureAddSuffix("_", "1", false);
   playParticle(kSprayParticle, "pengtou");
@@ -338,7 +342,7 @@ engine::Rect SaveRorer::sprayArea() const {
   return {at.getMinX() - kSprayReachLeft, at.getMinY(), kSprayWidth, kSprayHeight};
 }
 
-bool SaveRorer::onExtinguisherMove(engine::Node*, QXMoveEvent* event) {
+bool SaveRorer::onExtinguisherMove(engine::Node*, QXMoveEvent*) {
   if (state_ == kFireGoingOut) return true;
   if (state_ >= kJumping) return false;
   if (checkRemoveFireFinished()) {
@@ -346,20 +350,19 @@ bool SaveRorer::onExtinguisherMove(engine::Node*, QXMoveEvent* event) {
     return false;
   }
   state_ = kSpraying;
-  scanFires(event ? event->touch : nullptr);
+  scanFires();
   return true;
 }
 
-// The first fire in order that the spray meets, or the finger that holds the extinguisher over
-// it, is the target, none when there is none. A fire under the spray stays the target however
-// many drag steps come before it starts to go out.
-void SaveRorer::scanFires(const engine::Touch* finger) {
+// The first fire in order that the spray meets is the target, none when it meets none. A fire
+// under the spray stays the target however many drag steps come before it starts to go out.
+void SaveRorer::scanFires() {
   engine::Rect spray = sprayArea();
-  auto under = std::find_if(fires_.begin(), fires_.end(), [&spray, finger](FireSprite* fire) {
-    engine::Rect at = fire->getContentRectInWorld();
-    return (spray.size.width > 0 && at.intersectsRect(spray)) || (finger && withinFingertip(at, finger->getLocation()));
+  auto under = std::find_if(fires_.begin(), fires_.end(), [&spray](FireSprite* fire) {
+    return spray.size.width > 0 && fire->getContentRectInWorld().intersectsRect(spray);
   });
   targetFire_ = under == fires_.end() ? nullptr : *under;
+  if (targetFire_) reached_ = true;
 }
 
 void SaveRorer::onExtinguisherEnd(engine::Node*, QXMoveEvent*) {
@@ -367,10 +370,12 @@ void SaveRorer::onExtinguisherEnd(engine::Node*, QXMoveEvent*) {
   extinguisher_->loadSpriteTextureRemoveSuffix("_", false);
   removeParticle();
   if (state_ >= kJumping) return;
-  if (checkRemoveFireFinished())
+  if (checkRemoveFireFinished()) {
     finishSpraying();
-  else
-    stopLoop(spraySound_);
+    return;
+  }
+  stopLoop(spraySound_);
+  if (!reached_) remindHint();  // it met no fire: the hand shows where to go at once
 }
 
 void SaveRorer::finishSpraying() {
@@ -395,6 +400,7 @@ void SaveRorer::removeFire() {
     targetFire_->setVisible(false);
     fires_.erase(std::remove(fires_.begin(), fires_.end(), targetFire_), fires_.end());
     targetFire_ = nullptr;
+    hintTheFire();
   }
   // The last fire went out after the child let go: nothing is left to spray.
   if (!spraying_ && checkRemoveFireFinished()) finishSpraying();
@@ -512,7 +518,7 @@ void SaveRorer::moveInSpongia() {
   float x = engine::Director::getInstance()->getWinSize().width - spongia_->getContentScaleSize().width -
             kSpongiaMargin;
   spongia_->runAction(engine::MoveTo::create(kSpongiaInSeconds, {x, spongia_->getPositionY()}));
-  hint(spongia_, rorer_);
+  hintTheStain();
 }
 
 void SaveRorer::moveOutSpongia() {
@@ -522,13 +528,22 @@ void SaveRorer::moveOutSpongia() {
   hint(nullptr);
 }
 
-void SaveRorer::onSpongiaAble(engine::Node*, engine::Touch*) { playParticle(kRubParticle, "spongia_particle"); }
+void SaveRorer::hintTheStain() {
+  auto left = std::find_if(blots_.begin(), blots_.end(), [](QXSprite* blot) { return blot->getUserTag() != kBlotGone; });
+  if (left != blots_.end()) hint(spongia_, *left);
+}
+
+void SaveRorer::onSpongiaAble(engine::Node*, engine::Touch*) {
+  reached_ = false;
+  playParticle(kRubParticle, "spongia_particle");
+}
 
 bool SaveRorer::onSpongiaMove(engine::Node*, QXMoveEvent*) { return state_ != kClean; }
 
 void SaveRorer::onSpongiaEnd(engine::Node*, QXMoveEvent*) {
   removeParticle();
   stopLoop(rubSound_);
+  if (state_ == kCleaning && !reached_) remindHint();  // it met no stain
 }
 
 // A stain under the sponge fades a little every frame, held still or rubbed, until it is gone.
@@ -539,6 +554,7 @@ void SaveRorer::onCheckBlotFinished() {
   size_t gone = 0;
   for (QXSprite* blot : blots_) {
     if (blot->getUserTag() != kBlotGone && blot->getContentRectInWorld().intersectsRect(sponge)) {
+      reached_ = true;
       if (now - lastRubTime_ > kRubSoundMillis) {
         rubSound_ = QXUtils::playEffect("sfx_save6_4");
         lastRubTime_ = now;
@@ -547,6 +563,7 @@ void SaveRorer::onCheckBlotFinished() {
       if (opacity <= kBlotFloor) {
         blot->setOpacity2(0);
         blot->setUserTag(kBlotGone);
+        hintTheStain();
       } else {
         blot->setOpacity2(static_cast<uint8_t>(opacity - kBlotFade));
       }

@@ -20,6 +20,7 @@
 #include "game/rescue/Doctor.h"
 #include "game/rescue/LayerExpand.h"
 #include "game/rescue/RescueRegistry.h"
+#include "game/rescue/RorerSprite.h"
 #include "game/rescue/SaveBuck.h"
 #include "game/rescue/SaveCara.h"
 #include "game/rescue/SaveKuby.h"
@@ -240,7 +241,7 @@ TEST_F(RescueHintsTest, YomisAndRorersRescuesShowEachNextTouchToAChildWhoWaits) 
   walk({{"the nurse has spoken", [=] { return middle(rorer->getDoctor()->getNurse()); },
          [=, this] { harness_->tap({512, 300}); }},
         {"the extinguisher", [=] { return middle(rorer->getExtinguisher()); },
-         [=, this] { harness_->tap(middle(rorer->getExtinguisher())); }}});
+         [=, this] { drag(middle(rorer->getExtinguisher()), middle(rorer->getFires().front().get())); }}});
 }
 
 // Buck's wound is small under a child's finger: a glove a fingertip beside it still counts.

@@ -138,24 +138,6 @@ TEST_F(SaveRorerTest, OfTwoFiresUnderTheSprayTheFirstGoesOutFirstAndTheSecondOnl
   EXPECT_EQ(rorer->getTargetFire(), second);
 }
 
-// A child drags the extinguisher onto the fire itself: the fire under the finger (a fingertip
-// beside it) goes out as well as one under the spray.
-TEST_F(SaveRorerTest, TheFireUnderTheFingerIsTheTargetToo) {
-  untilTheExtinguisherWaits();
-  grab();
-  FireSprite* fire = rorer->getFires()[1];  // at the right, clear of the others
-  engine::Rect at = fire->getContentRectInWorld();
-  for (float beside : {60.0f, 30.0f}) {
-    // Two steps: a step looks where the spray was before it.
-    finger = {at.getMinX() - beside - 1, at.getMidY()};
-    harness_->touchMove(0, finger);
-    finger += Vec2{1, 0};
-    harness_->touchMove(0, finger);
-    ASSERT_FALSE(rorer->sprayArea().intersectsRect(at)) << "the spray is elsewhere";
-    EXPECT_EQ(rorer->getTargetFire(), beside < SaveBase::kFingertip ? fire : nullptr) << beside << " points beside";
-  }
-}
-
 TEST_F(SaveRorerTest, AFireUnderTheSprayStaysTheTargetThroughSeveralDragStepsInOneFrame) {
   untilTheExtinguisherWaits();
   grab();
