@@ -321,8 +321,14 @@ void SaveRorer::moveOutExtinguisher() {
   extinguisher_->runAction(engine::MoveTo::create(kToolBackSeconds, extinguisher_->getSavedPosition()));
 }
 
+// The hand takes the extinguisher to where its spray, below the nozzle, meets the next fire.
 void SaveRorer::hintTheFire() {
-  if (!fires_.empty()) hint(extinguisher_, fires_.front());
+  if (fires_.empty() || !extinguisher_) return;
+  engine::Rect fire = fires_.front()->getContentRectInWorld(), spray = sprayArea();
+  engine::Rect body = extinguisher_->getContentRectInWorld();
+  Vec2 there{fire.getMidX(), fire.getMidY()};
+  if (spray.size.width > 0) there += Vec2{body.getMidX() - spray.getMidX(), body.getMidY() - spray.getMidY()};
+  hint(extinguisher_, spotAt(this, convertToNodeSpace(there)));
 }
 
 void SaveRorer::onExtinguisherAble(engine::Node*, engine::Touch*) {
