@@ -9,12 +9,12 @@
 #include "game/app/Middle.h"
 #include "game/app/TitleRoute.h"
 #include "game/framework/QXLayerJson.h"
+#include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXSprite.h"
 #include "game/framework/QXUtils.h"
 #include "game/menukit/ZQPopupMenu.h"
 #include "game/menukit/ZQSceneMenu.h"
 #include "game/menukit/ZQSnapshotLayer.h"
-#include "game/framework/QXSkeletonAnimation.h"
 #include "game/rescue/Doctor.h"
 
 namespace {

@@ -369,7 +369,10 @@ void SaveBuck::intoSaveDogState() {
 
 // The tool of this step, and where it goes.
 QXSprite* SaveBuck::toolOfStep() const {
-  const char* key = step_ == kGlove ? "glove" : step_ == kBandage ? "band" : step_ == kRespirator ? "respirator" : nullptr;
+  const char* key = step_ == kGlove        ? "glove"
+                    : step_ == kBandage    ? "band"
+                    : step_ == kRespirator ? "respirator"
+                                           : nullptr;
   return key && sceneJson_ ? sceneJson_->getSubSpriteByKey(key) : nullptr;
 }
 

@@ -363,7 +363,8 @@ void SaveCara::hintTheClaw() {
   engine::Node* next = nullptr;
   float towards = 0;
   if (!busy_ && dog_ && dog_->getParent()) {
-    float from = claw_->getPositionX() - dog_->getParent()->convertToWorldSpace(holding_ ? catchPoint_ : dog_->getPosition()).x;
+    engine::Vec2 place = holding_ ? catchPoint_ : dog_->getPosition();
+    float from = claw_->getPositionX() - dog_->getParent()->convertToWorldSpace(place).x;
     bool there = holding_ ? std::fabs(from) > kReleaseDistance : std::fabs(from) < kCatchReach;
     // Held, she goes further from where she was caught; else the claw goes to her.
     towards = (from >= 0) == holding_ ? 1.0f : -1.0f;
@@ -372,10 +373,12 @@ void SaveCara::hintTheClaw() {
   if (next == hinted_ && towards == hintedTowards_) return;
   hinted_ = next;
   hintedTowards_ = towards;
-  if (next && next == joystick_)
-    hint(joystick_, spotAt(this, joystick_->getPosition() + engine::Vec2{towards * kJoystickRadius * TO_SCALE_HEIGHT, 0}));
-  else
+  if (next && next == joystick_) {
+    engine::Vec2 push{towards * kJoystickRadius * TO_SCALE_HEIGHT, 0};
+    hint(joystick_, spotAt(this, joystick_->getPosition() + push));
+  } else {
     hint(next);
+  }
 }
 
 void SaveCara::onJoystickMoving(engine::Vec2 direction) { velocity_ = direction * 2; }

@@ -535,7 +535,8 @@ void SaveRorer::moveOutSpongia() {
 }
 
 void SaveRorer::hintTheStain() {
-  auto left = std::find_if(blots_.begin(), blots_.end(), [](QXSprite* blot) { return blot->getUserTag() != kBlotGone; });
+  auto left =
+      std::find_if(blots_.begin(), blots_.end(), [](QXSprite* blot) { return blot->getUserTag() != kBlotGone; });
   if (left != blots_.end()) hint(spongia_, *left);
 }
 

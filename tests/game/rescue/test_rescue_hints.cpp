@@ -195,7 +195,8 @@ TEST_F(RescueHintsTest, CarasRescueShowsEachNextTouchToAChildWhoWaits) {
          [=, this] { harness_->tap({700, 450}); }},
         {"the claw steered over her", [=] { return middle(cara->getJoystick()); },
          [=, this] {
-           steer(cara->getJoystick(), 80, [=] { return clawFrom(cara->getDog()->getPosition()) < SaveCara::kCatchReach; });
+           steer(cara->getJoystick(), 80,
+                 [=] { return clawFrom(cara->getDog()->getPosition()) < SaveCara::kCatchReach; });
          }},
         {"the button to catch her", [=] { return middle(cara->getButton()); },
          [=, this, &caught] {
