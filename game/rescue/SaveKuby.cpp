@@ -231,11 +231,17 @@ void SaveKuby::onScreenTouchAble(engine::Node*, engine::Touch*) {
                                      call(this, &SaveKuby::setBoxEnable)));
 }
 
-// The layout's finger and arrow show the lift; the hand, when the child waits, makes it.
+// The layout's finger and arrow show the lift; the hand, when the child waits, makes it from
+// where the finger stands, and the finger gives way to it: one hand at a time.
 void SaveKuby::setBoxEnable() {
   if (!box_) return;
   box_->setEnabled(true, true);
-  hint(finger_, direction_);
+  if (finger_) hint(spotAt(sceneJson_, finger_->getPosition()), direction_);
+  if (!isScheduled(&SaveKuby::oneHandAtATime)) schedule(&SaveKuby::oneHandAtATime);
+}
+
+void SaveKuby::oneHandAtATime(float) {
+  if (finger_ && getIdleHint() && getIdleHint()->isShowing()) finger_->setVisible(false);
 }
 
 // --- lifting the box
@@ -303,6 +309,7 @@ void SaveKuby::restoreBoxShakeAnimation() {
 }
 
 void SaveKuby::setCageEnable() {
+  unschedule(&SaveKuby::oneHandAtATime);
   if (cage_) cage_->setEnabled(true, true);
   if (box_) box_->setEnabled(false, true);
   hint(cageSkeleton_);

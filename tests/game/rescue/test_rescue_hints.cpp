@@ -142,8 +142,10 @@ TEST_F(RescueHintsTest, KubysRescueShowsEachNextTouchToAChildWhoWaits) {
   ASSERT_NE(kuby, nullptr);
   walk({{"the nurse has spoken", [=] { return middle(kuby->getDoctor()->getNurse()); },
          [=, this] { harness_->tap({800, 650}); }},
-        {"the box lifted off", [=] { return middle(kuby->getSceneJson()->getSubNodeByKey("finger")); },
+        {"the box lifted off, from the layout's finger",
+         [=] { return worldOf(kuby->getSceneJson()->getSubNodeByKey("finger")); },
          [=, this] {
+           EXPECT_FALSE(kuby->getSceneJson()->getSubNodeByKey("finger")->isVisible()) << "one hand at a time";
            Vec2 box = worldOf(kuby->getBox());
            drag(box, box + Vec2{0, 200});
          },
