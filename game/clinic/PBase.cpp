@@ -74,8 +74,11 @@ void PBase::setCompleted(bool) {
 void PBase::setVisitModelPosition(QXMoveEvent* event) {
   if (!event || !tool_ || !cure_ || !tool_->getParent()) return;
   engine::Vec2 world = tool_->getParent()->convertToWorldSpace(event->movePosition);
-  cure_->setVisitModelPosition(cure_->convertToNodeSpace(world) + kMagnifierOffset * TO_SCALE_HEIGHT);
+  cure_->setVisitModelPosition(cure_->convertToNodeSpace(world) + scaled(kMagnifierOffset));
 }
+
+float PBase::scaled(float points) { return points * TO_SCALE_HEIGHT; }
+engine::Vec2 PBase::scaled(engine::Vec2 points) { return points * TO_SCALE_HEIGHT; }
 
 std::string PBase::initWithSelectModelDisease(const std::string& prefix) const {
   return prefix + "_" + (model_ ? model_->getModelName() : std::string()) + ".json";

@@ -9,7 +9,6 @@
 #include "engine/core/Director.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/skeleton/Bone.h"
-#include "game/app/GameApplication.h"
 #include "game/clinic/Cure.h"
 #include "game/framework/QXLayerJson.h"
 #include "game/framework/QXLayerJsonEx.h"
@@ -71,8 +70,6 @@ void PGloveBase::takeWound() {
   sanitizer_ = layoutSprite("sanitizer_1");
   if (wound_) targets_.push_back(wound_);
 }
-
-float PGloveBase::scaled(float points) { return points * TO_SCALE_HEIGHT; }
 
 engine::Size PGloveBase::scaledSize(engine::Node* node) const {
   engine::Size size = node->getContentSize();

@@ -102,9 +102,6 @@ class PGloveBase : public PBase {
   QXSprite* layoutSprite(const std::string& key) const;
   // One wound, "disease_1", that the glove looks for and "sanitizer_1" stains.
   void takeWound();
-  // Lengths of the 1024 x 768 layout in the clinic layer's points: the tools and their reach take
-  // the screen's scale, as the puppy and its diseases do.
-  static float scaled(float points);
   // A tool on the clinic layer, hidden, parked off the right edge (or the left), position saved,
   // movable, seen before the scene's layers without swallowing their touches.
   QXSprite* makeTool(const std::string& picture, const std::string& name, int z, bool fromLeft, float scale = 1);
