@@ -77,9 +77,6 @@ void PBase::setVisitModelPosition(QXMoveEvent* event) {
   cure_->setVisitModelPosition(cure_->convertToNodeSpace(world) + scaled(kMagnifierOffset));
 }
 
-float PBase::scaled(float points) { return points * TO_SCALE_HEIGHT; }
-engine::Vec2 PBase::scaled(engine::Vec2 points) { return points * TO_SCALE_HEIGHT; }
-
 std::string PBase::initWithSelectModelDisease(const std::string& prefix) const {
   return prefix + "_" + (model_ ? model_->getModelName() : std::string()) + ".json";
 }

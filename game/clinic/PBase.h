@@ -68,11 +68,6 @@ class PBase : public engine::Ref {
   // Glues the node to the puppy's bone: position, scale and rotation.
   void updateSpriteWithBone(const std::string& bone, engine::Node* node);
 
-  // Lengths of the 1024 x 768 layout in the clinic layer's points: tools, offsets and reaches take
-  // the screen's scale, as the puppy and its diseases do.
-  static float scaled(float points);
-  static engine::Vec2 scaled(engine::Vec2 points);
-
   static constexpr float kRestoreSeconds = 0.3f;
 
  protected:

@@ -1,6 +1,7 @@
 #include "game/clinic/treatments/P004.h"
 
 #include "engine/actions/Actions.h"
+#include "game/app/GameApplication.h"
 #include "game/framework/QXSprite.h"
 #include "game/framework/QXUtils.h"
 

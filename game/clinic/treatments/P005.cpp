@@ -4,6 +4,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
+#include "game/app/GameApplication.h"
 #include "game/clinic/Cure.h"
 #include "game/framework/QXLayerJson.h"
 #include "game/framework/QXMoveEvent.h"

@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/skeleton/Bone.h"
+#include "game/app/GameApplication.h"
 #include "game/clinic/Cure.h"
 #include "game/framework/QXLayerJson.h"
 #include "game/framework/QXLayerJsonEx.h"
