@@ -81,7 +81,7 @@ float P012::CureToolMoveIn() {
     arrow->setRotation(225);
     arrow->setAnchorPoint({0.5f, 1});
     arrow->setPosition(cure_->convertToNodeSpace(focusWorldPosition()));
-    engine::Vec2 away{kArrowBob, kArrowBob};
+    engine::Vec2 away = scaled(engine::Vec2{kArrowBob, kArrowBob});
     arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::MoveBy::create(kArrowBobSeconds, away), engine::MoveBy::create(kArrowBobSeconds, away * -1))));
     cure_->addChild(arrow, kGauzeZ, kArrowTag);
