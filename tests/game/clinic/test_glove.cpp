@@ -106,6 +106,15 @@ class GloveTest : public ClinicTest {
     play(0.3f);
   }
 
+  // Seeds the draw so that the two parasites are one and the same, or two.
+  static void drawParasites(bool same) {
+    // The clinic's build re-seeds once before the parasites are.
+    QXUtils::seedRandom(seedWhere([same] {
+      QXUtils::randomize();
+      return (QXUtils::randomInt(6) == QXUtils::randomInt(6)) == same;
+    }));
+  }
+
   int plays(const std::string& key) const {
     return static_cast<int>(std::count_if(audio.effects.begin(), audio.effects.end(), [&](const std::string& f) {
       return f.find("/" + key + ".") != std::string::npos;
@@ -181,11 +190,7 @@ TEST_F(GloveTest, APieceLetGoOutsideTheTraysLeftThreeQuartersGoesBackOntoThePupp
 }
 
 TEST_F(GloveTest, WhenBothParasitesAreTheSameOneRemovalEndsTheTweezers) {
-  // The clinic's build re-seeds once before the parasites are.
-  QXUtils::seedRandom(seedWhere([] {
-    QXUtils::randomize();
-    return QXUtils::randomInt(6) == QXUtils::randomInt(6);
-  }));
+  drawParasites(true);
   P005* bugs = open<P005>(kCara, "P005");
   ASSERT_NE(bugs, nullptr);
   ASSERT_EQ(bugs->getTargets().size(), 2u);
@@ -304,10 +309,7 @@ TEST_F(GloveTest, EachStitchIsOneStrokeFromItsStartZoneAndTheNextWaitsForTheFing
 }
 
 TEST_F(GloveTest, APlasterPulledOutOfAScrolledListCoversTheBiteAndATapPeelsItOffOnce) {
-  QXUtils::seedRandom(seedWhere([] {
-    QXUtils::randomize();
-    return QXUtils::randomInt(6) != QXUtils::randomInt(6);
-  }));
+  drawParasites(false);
   P005* bugs = open<P005>(kCara, "P005");
   ASSERT_NE(bugs, nullptr);
   gloveTo(world(bugs->getTargets().front()));
@@ -388,6 +390,7 @@ class GloveOnEveryShape : public GloveTest, public testing::WithParamInterface<a
 };
 
 TEST_P(GloveOnEveryShape, TheToolsTakeThePuppysScaleAndThePlasterListShowsWhole) {
+  drawParasites(false);
   P005* bugs = open<P005>(kCara, "P005");
   ASSERT_NE(bugs, nullptr);
   gloveTo(world(bugs->getTargets().front()));
