@@ -149,8 +149,13 @@ TEST_F(MiddleTest, AFullPassShrinksIntoTheLoadingSceneWaitsThenGrowsIntoTheDesti
     ++frames;
   }
   EXPECT_NEAR(frames, 60, 2);  // one second of shrinking shape
-  play(3.25f);
-  EXPECT_TRUE(built.empty()) << "built before the animation was over";
+  play(0.25f);
+  EXPECT_TRUE(built.empty()) << "built before the logo settled";
+  play(0.1f);
+  // Built early, so that its pictures decode off the frame while the logo waits.
+  EXPECT_EQ(built, std::vector<std::string>{"Clinic 0"});
+  play(2.9f);
+  EXPECT_EQ(runningName(), "Middle") << "shown before the animation was over";
   play(0.1f);
   EXPECT_EQ(built, std::vector<std::string>{"Clinic 0"});
   auto* growing = dynamic_cast<CustomTransProgressInOut*>(harness_->director()->getRunningScene());
