@@ -121,6 +121,11 @@ void Middle::onEnterTransitionDidFinish() {
   }
 }
 
+void Middle::onExitTransitionDidStart() {
+  QXLayer::onExitTransitionDidStart();
+  leaving_ = true;
+}
+
 void Middle::onBackToWelcome(engine::Node*) {
   if (leaving_) return;
   engine::Scene* title = SceneRouter::createScene({Destination::Title, 0, EffectSet::None});

@@ -25,6 +25,8 @@ class Middle : public QXLayer {
   bool init();
 
   void onEnterTransitionDidFinish() override;
+  // On its way out (another scene change took over) it builds and shows nothing more.
+  void onExitTransitionDidStart() override;
 
   // The toolbar's handler (the back key): to the title scene through a white fade, without
   // routing.

@@ -62,7 +62,9 @@ bool Runner::start(engine::Application& app) {
   }
   capture_ = FrameCapture(options_.screenshotDir, options_.screenshotEvery, frameLimit_);
   app_ = &app;
-  engine::TextureCache::instance().setRealTime(!options_.headless && !options_.fixedStep);
+  // A fixed step waits a fixed 0.15 s for a scene's pictures, so a seeded run repeats exactly.
+  const bool fixed = options_.headless || options_.fixedStep;
+  engine::TextureCache::instance().setSceneChangeWait(fixed ? 9 : engine::TextureCache::kUntilTheyArrive);
   if (!app.applicationDidFinishLaunching()) {
     QZ_LOGE(kTag, "the application did not start");
     shutdown();
