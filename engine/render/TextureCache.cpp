@@ -141,12 +141,10 @@ void TextureCache::scheduleUploads() {
 }
 
 bool TextureCache::readyForSceneChange() {
-  if (blank_.empty() && framesWaited_ == 0) return true;
-  if (sceneChangeWait_ == kUntilTheyArrive) return blank_.empty();
-  // A fixed wait, whatever the worker's pace: then what it has not finished is decoded here
-  // (its late results find nothing left to fill).
-  if (framesWaited_++ < sceneChangeWait_) return false;
-  framesWaited_ = 0;
+  if (realTime_ || blank_.empty()) return blank_.empty();
+  // Not in real time: what the worker has not finished is decoded here, so the change happens
+  // in the frame it would have without the worker, whatever the worker's pace (its late results
+  // find nothing left to fill).
   std::vector<Decoded> finished;
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -47,13 +47,11 @@ class TextureCache {
     OffFrameDecoding(const OffFrameDecoding&) = delete;
     OffFrameDecoding& operator=(const OffFrameDecoding&) = delete;
   };
-  // How many frames a scene change waits for pictures still on their way: kUntilTheyArrive (real
-  // time: the running scene carries on meanwhile), or a fixed count, after which the main thread
-  // decodes what is still missing. A fixed count keeps a seeded run repeating frame for frame;
-  // the default, 0, changes in the frame asked for. A scene built early enough finds its pictures
-  // there either way.
-  static constexpr int kUntilTheyArrive = -1;
-  void setSceneChangeWait(int frames) { sceneChangeWait_ = frames; }
+  // In real time a scene change lets frames pass until its pictures have arrived. Otherwise (the
+  // default: fixed-step runs and tests) the change decodes on the main thread what is still
+  // missing, so a seeded run repeats frame for frame. A scene built early enough finds its
+  // pictures there either way.
+  void setRealTime(bool realTime) { realTime_ = realTime; }
   // Textures handed out blank whose pixels have not arrived yet.
   size_t blankTextures() const { return blank_.size(); }
   // Pictures decoded on the main thread so far: each one is a frame's time spent decoding.
@@ -91,7 +89,7 @@ class TextureCache {
   Texture2D* addDecodingOffFrame(const std::string& fullPath);
   void scheduleUploads();
   void deliver(Decoded& done);
-  // Whether a scene change may happen now (see setSceneChangeWait).
+  // Whether a scene change may happen now (see setRealTime).
   bool readyForSceneChange();
 
   std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
@@ -101,8 +99,7 @@ class TextureCache {
   // Main thread only: textures handed out blank, by key, until their pixels are uploaded.
   std::unordered_map<std::string, RefPtr<Texture2D>> blank_;
   int offFrameScopes_ = 0;
-  int sceneChangeWait_ = 0;
-  int framesWaited_ = 0;  // by the scene change held back
+  bool realTime_ = false;
   size_t mainThreadDecodes_ = 0;
 
   std::mutex mutex_;

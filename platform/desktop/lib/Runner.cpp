@@ -62,9 +62,7 @@ bool Runner::start(engine::Application& app) {
   }
   capture_ = FrameCapture(options_.screenshotDir, options_.screenshotEvery, frameLimit_);
   app_ = &app;
-  // A fixed step waits a fixed 0.15 s for a scene's pictures, so a seeded run repeats exactly.
-  const bool fixed = options_.headless || options_.fixedStep;
-  engine::TextureCache::instance().setSceneChangeWait(fixed ? 9 : engine::TextureCache::kUntilTheyArrive);
+  engine::TextureCache::instance().setRealTime(!options_.headless && !options_.fixedStep);
   if (!app.applicationDidFinishLaunching()) {
     QZ_LOGE(kTag, "the application did not start");
     shutdown();

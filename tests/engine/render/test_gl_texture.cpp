@@ -156,13 +156,13 @@ TEST_F(TextureCacheTest, AsyncLoadsCallBackOnTheMainThreadAndShareOneTexture) {
 }
 
 // A scene built with its pictures decoding off the frame: whether the change waits for the
-// worker (real time) or a fixed number of frames before decoding what is missing itself, the
-// scene appears whole and no decode ran on the main thread while it was built.
+// worker (real time) or decodes what is missing itself, the scene appears whole and no decode ran
+// on the main thread while it was built.
 TEST_F(TextureCacheTest, AScenesPicturesDecodeOffTheFrameAndTheChangeWaitsForThem) {
-  for (int wait : {TextureCache::kUntilTheyArrive, 0, 3}) {
-    SCOPED_TRACE(wait);
+  for (bool realTime : {true, false}) {
+    SCOPED_TRACE(realTime ? "real time" : "fixed step");
     cache().removeAllTextures();
-    cache().setSceneChangeWait(wait);
+    cache().setRealTime(realTime);
     Scene* next = Scene::create();
     const size_t decodesBefore = cache().mainThreadDecodes();
     {
@@ -181,13 +181,13 @@ TEST_F(TextureCacheTest, AScenesPicturesDecodeOffTheFrameAndTheChangeWaitsForThe
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_EQ(scene(), next);
-    if (wait != TextureCache::kUntilTheyArrive) {
-      EXPECT_EQ(frames, wait + 1);  // however fast the worker was
+    if (!realTime) {
+      EXPECT_EQ(frames, 1);  // the frame it would have changed in anyway
     }
     EXPECT_EQ(cache().blankTextures(), 0u);
     EXPECT_PIXEL_NEAR(pixelAt(drawFrame(), 10, 10), Color4B(0, 0, 255, 255), 2);  // the bottom-left quadrant
   }
-  cache().setSceneChangeWait(0);
+  cache().setRealTime(false);
 }
 
 TEST_F(TextureCacheTest, ABrokenPictureInASceneBuildLogsOnceAndNeverHoldsTheSceneBack) {
@@ -221,7 +221,7 @@ TEST_F(TextureCacheTest, DecodedPicturesAreUploadedAFewMegabytesAFrame) {
   static_assert(size_t{kSide} * kSide * 4 >= TextureCache::kUploadBytesPerFrame);
   for (const char* name : {"big1.png", "big2.png", "big3.png"})
     ASSERT_TRUE(qztest::solidImage(kSide, kSide, qztest::kRed)->saveToFile(folder_ / name));
-  cache().setSceneChangeWait(TextureCache::kUntilTheyArrive);
+  cache().setRealTime(true);
   {
     TextureCache::OffFrameDecoding decoding;
     for (const char* name : {"big1.png", "big2.png", "big3.png"}) ASSERT_NE(cache().addImage(name), nullptr);
@@ -236,7 +236,7 @@ TEST_F(TextureCacheTest, DecodedPicturesAreUploadedAFewMegabytesAFrame) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_EQ(blank, 0u);
-  cache().setSceneChangeWait(0);
+  cache().setRealTime(false);
 }
 
 TEST_F(TextureCacheTest, KeyedImagesAndRemovingWhatNobodyHolds) {
