@@ -150,6 +150,7 @@ void SaveVodod::initLadder() {
   }
   ladder_->setOnTouchAble(this, &SaveVodod::onLadderTouchAble);
   ladder_->setOnWillMoveTo(this, &SaveVodod::onLadderMove);
+  ladder_->setOnTouchEnded(this, &SaveVodod::onLadderTouchEnded);
   sceneJson_->addChild(ladder_, ladder_->getZOrder());
 }
 
@@ -178,6 +179,8 @@ void SaveVodod::onEnterTransitionDidFinish() {
   runAction(engine::Sequence::create(engine::DelayTime::create(kRustleDelaySeconds),
                                      engine::CallFunc::create([] { QXUtils::playEffect("sfx_save3_01"); })));
   startSound_ = QXUtils::playEffect("sfx_save3_02", true);
+  // Without Vodod's skeleton (its loader has said why) no leap ends: the nurse comes at once.
+  if (!vododSkeleton()) onVododCompleted(nullptr, 0);
 }
 
 void SaveVodod::onExit() {
@@ -228,22 +231,29 @@ void SaveVodod::onNurseArrived() {
                                      engine::CallFunc::create(this, &SaveVodod::changeStateToWaitForTap)));
 }
 
+void SaveVodod::changeStateToWaitForTap() {
+  step_ = kWaitForTap;
+  hintTheNurse(doctor_);
+}
+
 // --- touches
 
 void SaveVodod::onScreenTouchAble(engine::Node*, engine::Touch*) {
   if (step_ == kHappy) {
     QXSkeletonAnimation* dog = vododSkeleton();
-    if (!plays(dog, "aniHappyidle")) return;
+    if (dog && !plays(dog, "aniHappyidle")) return;
     step_ = kFarewell;
     QXUtils::playEffect("P002_11");
     QXUtils::playEffect("sfx_dog_1");
     QXUtils::playEffect("sfx_save3_04");
-    dog->playAnimation("aniDown2", true);
+    if (dog) dog->playAnimation("aniDown2", true);
+    hint(nullptr);
     return;
   }
   if (step_ != kWaitForTap) return;
   step_ = kLadderWaits;
   slideLadderIn();
+  hint(ladder_, layoutNode("ladder_1"));
   if (doctor_) doctor_->onPlayMoveOut();
 }
 
@@ -265,6 +275,11 @@ void SaveVodod::slideLadderIn() {
 
 void SaveVodod::onLadderTouchAble(engine::Node*, engine::Touch*) { QXUtils::playEffect("sfx_save3_05"); }
 
+// Let go short of the tree: the hand shows at once where the ladder goes.
+void SaveVodod::onLadderTouchEnded(engine::Node*, QXMoveEvent*) {
+  if (step_ == kLadderWaits) remindHint();
+}
+
 bool SaveVodod::onLadderMove(engine::Node*, QXMoveEvent*) {
   ladder_->stopAllActions();
   engine::Node* target = layoutNode("ladder_1");
@@ -275,6 +290,7 @@ bool SaveVodod::onLadderMove(engine::Node*, QXMoveEvent*) {
   // one on the park.
   ladder_->moveAble = false;
   if (engine::Node* arrow = layoutNode("arrowtip")) {
+    hint(arrow, vodod_);  // the swipe goes up, from the arrow towards Vodod
     arrow->setVisible(true);
     engine::Vec2 rest = arrow->getPosition();
     float lift = arrow->boundingBox().size.height;
@@ -287,6 +303,7 @@ bool SaveVodod::onLadderMove(engine::Node*, QXMoveEvent*) {
 bool SaveVodod::onScreenWillMove(engine::Node*, QXMoveEvent* event) {
   if (step_ != kLadderAgainstTree || event->moveOffset.y <= kSwipeUp) return false;
   step_ = kLadderSettles;
+  hint(nullptr);
   if (engine::Node* arrow = layoutNode("arrowtip")) {
     arrow->stopAllActions();
     arrow->setVisible(false);
@@ -319,7 +336,7 @@ void SaveVodod::update(float) {
       startHappyBarking();
       break;
     case kFarewell:
-      if (!plays(dog, "aniDown2")) break;
+      if (dog && !plays(dog, "aniDown2")) break;
       step_ = kLeaving;
       if (vodod_) vodod_->stopAllActions();
       ActivityLog::finished("SaveVodod");
@@ -336,7 +353,12 @@ void SaveVodod::startHappyBarking() {
   vodod_->stopAllActions();
   vodod_->runAction(forever(engine::CallFunc::create([] { QXUtils::playEffect("sfx_dog_1"); }),
                             engine::DelayTime::create(kBarkEverySeconds)));
-  if (QXSkeletonAnimation* dog = vododSkeleton()) dog->playAnimation("aniHappyidle", true);
+  QXSkeletonAnimation* dog = vododSkeleton();
+  if (!dog) return;
+  dog->playAnimation("aniHappyidle", true);
+  // He sits at the ladder's foot now, far from where his layer stands: the hand taps on him.
+  engine::Rect body = dog->getSkeletonBounds();
+  hint(spotAt(dog, {body.getMidX(), body.getMidY()}));
 }
 
 void SaveVodod::onLeave(float) { gotoCureScene(); }
