@@ -101,9 +101,9 @@ void Middle::onEnterTransitionDidFinish() {
     car_->runAction(engine::Sequence::create(engine::DelayTime::create(kCarStartDelay),
                                              engine::MoveTo::create(kCarDriveSeconds, exit)));
   }
-  // The old scene is gone by now; its pictures go while frames are still drawn, since the
-  // renderer lets go of a deleted texture only at its next frame: dropped in the frame that builds
-  // the destination, they would still be held beside the destination's.
+  // The old scene is gone by now: its pictures go while frames are still drawn, as the driver may
+  // let go of their memory only frames after they are deleted, not in the frame that builds the
+  // destination.
   runAction(engine::Sequence::create(engine::DelayTime::create(kLogoGrowSeconds),
                                      engine::CallFunc::create(this, &Middle::dropUnusedTextures)));
   // Built once the logo has settled, the destination has the logo's wait to get its pictures
