@@ -1,14 +1,26 @@
 #include "engine/render/TextureCache.h"
 
+#include <utility>
+
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/render/GLContext.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 namespace {
 constexpr const char* kTag = "TextureCache";
 constexpr const char* kUploadTimer = "TextureCache.upload";
+
+// llvmpipe keeps the pictures drawn into a render target (a transition's snapshot of the scene
+// being left) allocated after they are deleted, until something is drawn into another target:
+// one tiny clear lets their memory go within two frames.
+void releaseDriverCopies() {
+  if (!GLContext::current()) return;
+  if (RenderTexture* target = RenderTexture::create(4, 4)) target->clear(0, 0, 0, 0);
+}
 }  // namespace
 
 TextureCache& TextureCache::instance() {
@@ -34,6 +46,9 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     QZ_LOGE(kTag, "texture file not found: %s", path.c_str());
     return nullptr;
   }
+  if (offFrameScopes_ > 0)
+    if (Texture2D* blank = addDecodingOffFrame(fullPath)) return blank;
+  ++mainThreadDecodes_;
   Image* image = Image::decodeFile(fullPath);
   if (!image) return nullptr;
   image->premultiplyAlpha();  // in place: the upload then needs no premultiplied copy
@@ -72,10 +87,14 @@ void TextureCache::removeTexture(const Texture2D* texture) {
 
 void TextureCache::removeUnusedTextures() {
   if (unusedSweeper_) unusedSweeper_();
-  std::erase_if(textures_, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
+  if (std::erase_if(textures_, [](const auto& entry) { return entry.second->getReferenceCount() == 1; }) > 0)
+    releaseDriverCopies();
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+  textures_.clear();
+  blank_.clear();
+}
 
 // --- asynchronous loads
 
@@ -106,8 +125,53 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
   });
 }
 
+Texture2D* TextureCache::addDecodingOffFrame(const std::string& fullPath) {
+  std::vector<uint8_t> bytes;
+  int width = 0, height = 0;
+  if (!FileUtils::instance().getDataFromFile(fullPath, bytes) || !Image::readSize(bytes.data(), bytes.size(), width, height))
+    return nullptr;  // the synchronous load says what is wrong with it
+  Texture2D* texture = Texture2D::createEmpty(width, height);
+  if (!texture) return nullptr;
+  textures_.emplace(fullPath, texture);
+  blank_.emplace(fullPath, texture);
+  scheduleUploads();
+  decoder_->post([this, fullPath, bytes = std::move(bytes)] {
+    DataFileScope reading(fullPath);
+    Image* image = Image::decodeMemory(bytes.data(), bytes.size(), fullPath);
+    if (image) image->premultiplyAlpha();
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_.push_back({fullPath, image});
+  });
+  return texture;
+}
+
 void TextureCache::scheduleUploads() {
-  Director::getInstance()->getScheduler()->schedule([this](float) { uploadFinishedLoads(); }, this, kUploadTimer, 0);
+  Director* director = Director::getInstance();
+  director->getScheduler()->schedule([this](float) { uploadFinishedLoads(); }, this, kUploadTimer, 0);
+  director->setSceneReadiness([this] { return readyForSceneChange(); });
+}
+
+bool TextureCache::readyForSceneChange() {
+  if (realTime_ || blank_.empty()) return blank_.empty();
+  // Not in real time: what the worker has not finished is decoded here, so the change happens
+  // in the frame it would have without the worker, whatever the worker's pace (its late results
+  // find nothing left to fill).
+  std::vector<Decoded> finished;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished.swap(finished_);
+  }
+  for (Decoded& done : finished) deliver(done);
+  for (auto& [key, texture] : std::exchange(blank_, {})) {
+    DataFileScope reading(key);
+    ++mainThreadDecodes_;
+    Image* image = Image::decodeFile(key);
+    if (!image) continue;
+    image->premultiplyAlpha();
+    texture->updateWithImage(image);
+    image->release();
+  }
+  return true;
 }
 
 void TextureCache::uploadFinishedLoads() {
@@ -116,17 +180,37 @@ void TextureCache::uploadFinishedLoads() {
     std::lock_guard<std::mutex> lock(mutex_);
     finished.swap(finished_);
   }
-  for (Decoded& done : finished) {
-    Texture2D* texture = done.image ? addImage(done.image, done.key) : nullptr;
-    if (done.image) done.image->release();
-    auto waiting = waiting_.find(done.key);
-    if (waiting == waiting_.end()) continue;
-    std::vector<Callback> callbacks = std::move(waiting->second);
-    waiting_.erase(waiting);
-    for (Callback& callback : callbacks)
-      if (callback) callback(texture);
+  size_t uploaded = 0, next = 0;
+  for (; next < finished.size() && uploaded < kUploadBytesPerFrame; ++next) {
+    if (finished[next].image) uploaded += finished[next].image->byteSize();
+    deliver(finished[next]);
   }
-  if (waiting_.empty()) Director::getInstance()->getScheduler()->unschedule(this, kUploadTimer);
+  if (next < finished.size()) {
+    // The rest waits for the next frames, ahead of what the worker finishes meanwhile.
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_.insert(finished_.begin(), finished.begin() + static_cast<long>(next), finished.end());
+    return;
+  }
+  if (waiting_.empty() && blank_.empty()) Director::getInstance()->getScheduler()->unschedule(this, kUploadTimer);
+}
+
+void TextureCache::deliver(Decoded& done) {
+  RefPtr<Texture2D> texture;
+  if (auto blank = blank_.find(done.key); blank != blank_.end()) {
+    texture = blank->second;
+    blank_.erase(blank);
+    // A picture that fails to decode stays blank: the scene built around it carries on.
+    if (done.image) texture->updateWithImage(done.image);
+  } else if (done.image) {
+    texture = addImage(done.image, done.key);
+  }
+  if (done.image) done.image->release();
+  auto waiting = waiting_.find(done.key);
+  if (waiting == waiting_.end()) return;
+  std::vector<Callback> callbacks = std::move(waiting->second);
+  waiting_.erase(waiting);
+  for (Callback& callback : callbacks)
+    if (callback) callback(texture);
 }
 
 }  // namespace engine

@@ -28,6 +28,8 @@ struct Report {
   std::vector<std::pair<std::string, double>> peakMemoryMbByScene;
   double meanDraws = 0, maxDraws = 0;  // draw calls per frame
   double meanScreens = 0, maxScreens = 0;  // times over the frame's pixels drawn per frame
+  // The longest frames, longest first, each named "scene (puppy), step N name" (the step playing).
+  std::vector<std::pair<std::string, double>> slowestFrames;
   std::vector<std::string> errors;
   std::vector<std::string> warnings;
   std::vector<std::string> unexpectedWarnings;  // warnings no expected substring matches
@@ -62,11 +64,19 @@ class Player {
   // The longest build of each scene reached, in the order of the first builds.
   std::vector<std::pair<std::string, double>> sceneBuildMs() const;
   const std::vector<std::string>& screenshots() const { return screenshots_; }
-  // What every frame measured, once the journey has ended.
+  // What every frame measured, once the journey has ended. Kept small: a whole game plays some
+  // 90,000 frames, and this memory counts in the peak the journey reports.
   struct Figures {
-    std::vector<double> frameMs;  // update + draw
-    std::vector<double> draws, screens;
+    struct Tally {
+      double sum = 0, most = 0;
+      size_t count = 0;
+      void add(double value);
+      double mean() const { return count ? sum / static_cast<double>(count) : 0; }
+    };
+    std::vector<float> frameMs;  // update + draw
+    Tally draws, screens;
     std::vector<std::pair<std::string, double>> peakMbByScene;
+    std::vector<std::pair<std::string, double>> slowest;  // longest first
   };
   Figures figures();
 
@@ -79,6 +89,7 @@ class Player {
   std::string notReached(const Step& step) const;
   void noteScene();
   void noteBuild(const std::string& scene, double ms);
+  void noteSlowFrame(double frameMs);
   void fail(const std::string& why);
 
   std::vector<Step> steps_;
