@@ -5,12 +5,12 @@
 
 #include "engine/input/TouchDispatcher.h"
 #include "game/framework/QXIdleHint.h"
+#include "game/clinic/PBase.h"
 #include "game/framework/QXLayer.h"
 
 namespace engine {
 class RenderTexture;
 }
-class PBase;
 class PetModel;
 class QXLayerJson;
 class QXLayerJsonEx;
@@ -63,6 +63,9 @@ class Cure : public QXLayer {
   void playFoundDiseaseEffect();
   // The check mark of the tool's slot, and the end of the visit after the last one.
   void playDiseaseCompleteAni(int toolNumber);
+  // A drop missed: the idle hand shows the next touch at the next frame.
+  void remindNextTouch() { remindPending_ = true; }
+  QXIdleHint* getIdleHint() const { return idleHint_; }
 
   // --- touch callbacks
   void onScreenTouchAble(engine::Node* node, engine::Touch* touch);
@@ -119,13 +122,16 @@ class Cure : public QXLayer {
   void screenShot();
   void moveMoreGameItem();
   PBase* diseaseOf(engine::Node* sprite) const;
-  // Points the idle hint from the first tool still to use to the puppy.
-  void hintNextTool();
+  // Every frame: the idle hint follows the touch the treatments wait for: the one underway,
+  // else the first tool still to use.
+  void followNextTouch(float dt);
 
   engine::RefPtr<QXLayerJsonEx> sceneJson_;
   engine::RefPtr<QXLayerJson> toolJson_;
   engine::Node* tray_ = nullptr;  // in the tool layout
   QXIdleHint* idleHint_ = nullptr;  // a child
+  NextTouch hinted_;
+  bool remindPending_ = false;
   std::vector<engine::RefPtr<PBase>> diseases_;
   PBase* currentDisease_ = nullptr;
   PBase* activeDisease_ = nullptr;

@@ -95,8 +95,17 @@ void P004::finishStitches() {
   onRestoreCotton();
 }
 
+NextTouch P004::toolTouch() const {
+  if (!cottonDone_) return PGloveBase::toolTouch();
+  if (!needleReady_) return {};
+  return {needle_, line(stitch_)};
+}
+
 void P004::onNeedleEnded(engine::Node*, QXMoveEvent*) {
-  if (needleReady_) return;
+  if (needleReady_) {
+    if (!isCompleted()) missed();  // the stroke did not sew
+    return;
+  }
   needleReady_ = true;
   progress_ = kProgressReady;
 }

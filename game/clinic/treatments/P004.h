@@ -30,6 +30,8 @@ class P004 : public PGloveBase {
   engine::Node* tipParticleSpot(QXSprite*) override { return wound_; }
   bool cottonShowsHeldPicture() const override { return false; }
   void onDisinfected() override;
+  // The needle along its guide.
+  NextTouch toolTouch() const override;
 
  private:
   void makeNeedle();

@@ -50,6 +50,7 @@ class P007 : public PLensBase {
   bool isDiseaseUnderLens(QXMoveEvent* event) override;
   bool zoomPoint(QXMoveEvent* event, engine::Vec2& point) override;
   void playFindDiseaseAni() override;
+  NextTouch toolTouch() const override { return {dropGiven_ || currentEye_ == 0 ? nullptr : dropper_}; }
 
  private:
   bool magnifierOver(RedEyeSprite* eye) const;

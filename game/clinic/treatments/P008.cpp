@@ -76,6 +76,14 @@ void P008::playFindDiseaseAni() {
   showPopup(kMoveDelay, engine::CallFunc::create(this, &P008::playMove));
 }
 
+NextTouch P008::toolTouch() const {
+  if (!popup_ || !brush_) return {};
+  for (int i = 1; i <= kTartarPieces; ++i)
+    if (QXBase* piece = QXBase::convertToQXBase(popup_->getSubNodeByKey(tartarKey(i))))
+      if (piece->getUserTag() == kTartarTag) return {brush_, popup_->getSubNodeByKey(tartarKey(i))};
+  return {brush_, popup_->getSubSpriteByKey("tooth_bad")};
+}
+
 void P008::playMove() {
   if (popup_) popup_->playAnimation("move", false);
 }

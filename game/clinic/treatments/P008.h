@@ -31,6 +31,8 @@ class P008 : public PLensBase {
   bool zoomPoint(QXMoveEvent* event, engine::Vec2& point) override;
   bool zoomsOutModelOnRelease() const override { return true; }
   void playFindDiseaseAni() override;
+  // The brush onto the next bit of tartar, then over the stain.
+  NextTouch toolTouch() const override;
 
  private:
   void onBrushTouchAble(engine::Node* brush, engine::Touch* touch);

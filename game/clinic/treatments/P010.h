@@ -39,6 +39,10 @@ class P010 : public PCureBase {
   static constexpr float kHeartDistance = 40;  // a fingertip
   static constexpr float kMouthDistance = 100;
 
+ protected:
+  // The pills, one by one, into the mouth.
+  NextTouch toolTouch() const override;
+
  private:
   void initElectrocardiogram();
   void showResult();

@@ -95,7 +95,7 @@ TEST_F(ChecksTest, AnIllHeartIsCuredPillByPillAndAStrayPillGoesBack) {
 }
 
 // A fingertip's width off still lands the pad on the heart; a real miss sends the pad back
-// while the arrow stays a moment to show where it goes.
+// while the hand shows at once where it goes.
 TEST_F(ChecksTest, APadDroppedWithinAFingertipOfTheHeartStillCounts) {
   struct Case {
     engine::Vec2 miss;
@@ -109,11 +109,7 @@ TEST_F(ChecksTest, APadDroppedWithinAFingertipOfTheHeartStillCounts) {
     play(0.2f);
     EXPECT_EQ(heart->getElectrode()->isVisible(), c.counts);
     EXPECT_EQ(heart->getCureState() == Inactive, !c.counts);
-    if (!c.counts) {
-      EXPECT_NE(find("hint"), nullptr) << "the arrow shows where the pad goes";
-      play(1.5f);
-      EXPECT_EQ(find("hint"), nullptr);
-    }
+    EXPECT_EQ(cure->getIdleHint()->isShowing(), !c.counts) << "after a miss the hand shows where the pad goes";
   }
 }
 
