@@ -289,7 +289,7 @@ void Cure::moveToolsIntoScene() {
 }
 
 // The treatments lie in tray order.
-void Cure::followNextTouch(float) {
+void Cure::followNextTouch(float dt) {
   if (!idleHint_) return;
   NextTouch next;
   for (const auto& disease : diseases_) {
@@ -304,8 +304,7 @@ void Cure::followNextTouch(float) {
     hinted_ = next;
     idleHint_->point(next.target, next.destination);
   }
-  if (remindPending_) idleHint_->remind();
-  remindPending_ = false;
+  if (remindIn_ >= 0 && (remindIn_ -= dt) < 0) idleHint_->remind();
 }
 
 // --- voices

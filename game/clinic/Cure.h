@@ -63,8 +63,8 @@ class Cure : public QXLayer {
   void playFoundDiseaseEffect();
   // The check mark of the tool's slot, and the end of the visit after the last one.
   void playDiseaseCompleteAni(int toolNumber);
-  // A drop missed: the idle hand shows the next touch at the next frame.
-  void remindNextTouch() { remindPending_ = true; }
+  // A drop missed: the idle hand shows the next touch as soon as the tool is home.
+  void remindNextTouch() { remindIn_ = kToolHomeSeconds; }
   QXIdleHint* getIdleHint() const { return idleHint_; }
 
   // --- touch callbacks
@@ -94,6 +94,7 @@ class Cure : public QXLayer {
 
   static constexpr int kSlotCount = 4;
   static constexpr float kPullOutDistance = 30;
+  static constexpr float kToolHomeSeconds = 0.3f;  // as long as a missed tool takes to slide back
   static constexpr int kMagnifierSize = 303;
   static constexpr int kHappySkeletonTag = 301;
   static constexpr int kReminderActionTag = 201;
@@ -131,7 +132,7 @@ class Cure : public QXLayer {
   engine::Node* tray_ = nullptr;  // in the tool layout
   QXIdleHint* idleHint_ = nullptr;  // a child
   NextTouch hinted_;
-  bool remindPending_ = false;
+  float remindIn_ = -1;  // seconds until the hand shows, while one is due
   std::vector<engine::RefPtr<PBase>> diseases_;
   PBase* currentDisease_ = nullptr;
   PBase* activeDisease_ = nullptr;

@@ -109,6 +109,7 @@ TEST_F(ChecksTest, APadDroppedWithinAFingertipOfTheHeartStillCounts) {
     play(0.2f);
     EXPECT_EQ(heart->getElectrode()->isVisible(), c.counts);
     EXPECT_EQ(heart->getCureState() == Inactive, !c.counts);
+    play(Cure::kToolHomeSeconds);
     EXPECT_EQ(cure->getIdleHint()->isShowing(), !c.counts) << "after a miss the hand shows where the pad goes";
   }
 }
