@@ -94,7 +94,7 @@ class Cure : public QXLayer {
 
   static constexpr int kSlotCount = 4;
   static constexpr float kPullOutDistance = 30;
-  static constexpr float kToolHomeSeconds = 0.3f;  // as long as a missed tool takes to slide back
+  static constexpr float kToolHomeSeconds = 0.4f;  // a missed tool is home by then
   static constexpr int kMagnifierSize = 303;
   static constexpr int kHappySkeletonTag = 301;
   static constexpr int kReminderActionTag = 201;

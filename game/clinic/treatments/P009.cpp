@@ -119,7 +119,7 @@ void P009::squeezeOutBlob() {
 
 NextTouch P009::toolTouch() const {
   if (!popup_) return {};
-  if (!blob_) return {tube_ && tube_->isEnabled() ? tube_ : nullptr};
+  if (!blob_) return {tube_ && tube_->isEnabled() ? squeezing_.get() : nullptr};  // the tube shows as it
   for (int i = 0; i < popup_->getSubNodeCount(); ++i) {
     if (!popup_->getSubKeyByIndex(i).starts_with("disease")) continue;
     QXBase* sore = QXBase::convertToQXBase(popup_->getSubNodeByIndex(i));

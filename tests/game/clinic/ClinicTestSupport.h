@@ -88,19 +88,24 @@ class ClinicTest : public apptest::AppSceneTest {
     engine::Rect box = QXUtils::calculateAABBInWorld(node);
     return {box.getMidX(), box.getMidY()};
   }
-  // Six seconds without a touch (with `atOnce`, after a miss, only as long as the tool takes to
-  // slide home): the hand shows on `target` and, for a drag, slides on to `destination`; the next
-  // touch takes it away.
-  void expectIdleHand(engine::Node* target, engine::Node* destination = nullptr, bool atOnce = false) {
+  enum class Wait {
+    Idle,      // six seconds from the last touch
+    AfterMiss, // only as long as the missed tool takes to slide home
+    InDialog,  // six seconds; the dialog's fence keeps its touches from the hand
+  };
+  // The hand shows on `target` and, for a drag, slides on to `destination`; the next touch
+  // takes it away.
+  void expectIdleHand(engine::Node* target, engine::Node* destination = nullptr, Wait wait = Wait::Idle) {
     ASSERT_NE(target, nullptr);
     QXIdleHint* hint = cure->getIdleHint();
-    if (!atOnce) {
-      touchNowhere();
-      wait(QXIdleHint::kIdleSeconds - 0.5f);
-      EXPECT_FALSE(hint->isShowing()) << "not before six idle seconds";
-      wait(0.5f);
-    } else {
+    if (wait == Wait::AfterMiss) {
       play(Cure::kToolHomeSeconds);
+    } else {
+      touchNowhere();
+      float early = wait == Wait::Idle ? 0.5f : 0;  // in a dialog the wait began with the step
+      this->wait(QXIdleHint::kIdleSeconds - 0.5f);
+      if (early > 0) EXPECT_FALSE(hint->isShowing()) << "not before six idle seconds";
+      this->wait(0.5f);
     }
     play(1 / 60.0f);
     ASSERT_TRUE(hint->isShowing());
@@ -110,6 +115,7 @@ class ClinicTest : public apptest::AppSceneTest {
       play(1.9f);
       EXPECT_LT(hand().distance(to), 2) << "slid to where it goes";
     }
+    if (wait == Wait::InDialog) return;
     touchNowhere();
     EXPECT_FALSE(hint->isShowing()) << "a touch takes it away";
   }

@@ -459,7 +459,7 @@ TEST_F(GloveTest, AToolActsUnderTheFingerAndAMissShowsTheHandAtOnce) {
   QXSprite* shard = shards->getTargets().front();
 
   drag(world(glove), {560, 700}, 20);
-  expectIdleHand(glove, cure->getModel()->getSkeleton(), true);
+  expectIdleHand(glove, cure->getModel()->getSkeleton(), Wait::AfterMiss);
 
   // Taken by its left edge, the glove's middle trails the finger on the right: only the
   // fingertip, just off the shard's right edge, meets it.
@@ -472,7 +472,7 @@ TEST_F(GloveTest, AToolActsUnderTheFingerAndAMissShowsTheHandAtOnce) {
 
   play(0.3f);
   stroke(shards->getTweezers(), kTweezersTip, {{600, 650}});
-  expectIdleHand(shards->getTweezers(), shard, true);
+  expectIdleHand(shards->getTweezers(), shard, Wait::AfterMiss);
 }
 
 }  // namespace
