@@ -342,7 +342,8 @@ NextTouch P011::toolTouch() const {
   CureState state = getCureState();
   if (state == ReadyToCheck || state == Check) return {measuring_ ? nullptr : tool_, diseaseNode("mouth")};
   if (state != Curing) return {};
-  if (illness_ == Cold) return {done_ ? nullptr : pillBox_.get(), diseaseNode("mouth")};
+  // The pill rides up and left of the finger: the finger goes where that puts it in the mouth.
+  if (illness_ == Cold) return {done_ ? nullptr : pillBox_.get(), diseaseNode("mouth_pill")};
   if (cooling_) return {};
   if (cooled_) return {iceBag_, tray_};
   return {iceBag_, diseaseNode("head_front")};

@@ -72,7 +72,10 @@ float P012::CureToolMoveIn() {
   gauze_->setPosition(cure_->convertToNodeSpace(focusWorldPosition() + gauzeStart() * TO_SCALE_HEIGHT));
   gauze_->setRotation(variant_ == 1 ? -50 : 0);
   if (!gauze_->getParent()) cure_->addChild(gauze_, kGauzeZ);
-  if (!swipeEnd_) swipeEnd_ = engine::Node::create();
+  if (!swipeEnd_) {
+    swipeEnd_ = engine::Node::create();
+    swipeEnd_->setName("wrapend");
+  }
   if (swipeEnd_ && !swipeEnd_->getParent()) cure_->addChild(swipeEnd_, kGauzeZ);
   aimSwipe();
   cure_->remindNextTouch();  // a swipe is hard to guess: the hand shows the first one at once
