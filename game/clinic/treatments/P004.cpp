@@ -82,7 +82,18 @@ void P004::finishStitch() {
   if (!pos) return;
   needle_->stopAllActions();
   needle_->runAction(engine::Sequence::create(engine::RotateTo::create(kNeedleSeconds, pos->getRotation()),
-                                              engine::MoveTo::create(kNeedleSeconds, clinicPoint(worldOf(pos)))));
+                                              engine::MoveTo::create(kNeedleSeconds, restPoint(pos))));
+}
+
+// Where the needle waits for a stitch. Pointing down for the middle one, it waits with its top
+// edge on that stroke's start zone, just above the cut: at the layout's mark it would hang
+// from the puppy's mouth.
+engine::Vec2 P004::restPoint(QXSprite* pos) const {
+  QXSprite* guide = line(stitch_);
+  if (stitch_ != 2 || !guide || !needle_) return clinicPoint(worldOf(pos));
+  engine::Rect r = guide->getContentRectInWorld();
+  float halfHeight = needle_->getContentRectInWorld().size.height / 2;
+  return clinicPoint({r.getMidX(), r.getMaxY() + kMiddleStitchRise - halfHeight});
 }
 
 void P004::finishStitches() {

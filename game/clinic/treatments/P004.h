@@ -38,6 +38,7 @@ class P004 : public PGloveBase {
   QXSprite* line(int n) const { return layoutSprite("line_" + std::to_string(n)); }
   QXSprite* linePos(int n) const { return layoutSprite("line_pos_" + std::to_string(n)); }
   void finishStitch();
+  engine::Vec2 restPoint(QXSprite* pos) const;
   void finishStitches();
 
   engine::RefPtr<QXSprite> needle_;
