@@ -39,7 +39,7 @@ class P008 : public PLensBase {
   bool onBrushWillMoveTo(engine::Node* brush, QXMoveEvent* event);
   void onBrushTouchEnded(engine::Node* brush, QXMoveEvent* event);
   void putBrushAt(engine::Touch* touch);
-  void brush(engine::Vec2 world);
+  void brush(engine::Vec2 world, engine::Vec2 finger);
   void makeBubble();
   void checkCompleted();
   void stopBrushingSound();

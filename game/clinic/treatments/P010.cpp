@@ -254,6 +254,8 @@ void P010::onPillMoveEnded(engine::Node* node, QXMoveEvent*) {
   missed();  // an eaten pill has left before its finger lifts
 }
 
+NextTouch P010::trayTouch() const { return {tool_, disease_ ? disease_->getSubNodeByKey("heart_pad") : nullptr}; }
+
 NextTouch P010::toolTouch() const {
   engine::Node* box = pills();
   if (getCureState() != Curing || !box || box->getChildren().empty() || !disease_) return {};

@@ -208,7 +208,7 @@ TEST_F(ChecksTest, SixIdleSecondsShowTheHandOnEachStepsNextTouch) {
     play(5.2f);
   };
   const Case cases[] = {
-      {"the pad onto the heart", "P010", [this] { return Step{tray(1), find("heart")}; }},
+      {"the pad onto the heart", "P010", [this] { return Step{tray(1), find("heart_pad")}; }},
       {"a pill into the mouth", "P010",
        [this] {
          P010* heart = electrodeOnHeart(false);

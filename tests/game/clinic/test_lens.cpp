@@ -352,4 +352,18 @@ TEST_F(LensTest, SixIdleSecondsShowTheHandOnEachStepsNextTouch) {
   }
 }
 
+// The hand leads the finger to the tartar: a bit comes off under the finger as well as under the
+// brush's head, which rides high above it.
+TEST_F(LensTest, TartarComesOffUnderTheFingerThatHoldsTheBrush) {
+  auto* lens = lensOnDisease<P008>("P008");
+  play(1.0f);
+  auto* tartar = dynamic_cast<QXSprite*>(find("dreg001"));
+  ASSERT_NE(tartar, nullptr);
+  drag(world(lens->getBrush()), world(tartar), 20, 0, false);
+  EXPECT_FALSE(tartar->getContentRectInWorld().containsPoint(world(lens->getBrush()))) << "the head is elsewhere";
+  EXPECT_EQ(tartar->getUserTag(), P008::kFallenTag);
+  harness_->touchUp(0, world(tartar));
+  play(1 / 60.0f);
+}
+
 }  // namespace
