@@ -420,12 +420,12 @@ TEST_F(GloveTest, SixIdleSecondsShowTheHandOnEachStepsNextTouch) {
          disinfect(t);
          return Step{dynamic_cast<P003*>(t)->getGauze(), t->getWound()};
        }},
-      {"the needle along its guide", "P004",
+      {"the needle along its whole stroke", "P004",
        [this, found](PGloveBase* t) {
          found(t);
          disinfect(t);
          play(0.5f);
-         return Step{dynamic_cast<P004*>(t)->getNeedle(), find("line_1")};
+         return Step{dynamic_cast<P004*>(t)->getNeedle(), find("strokeend")};
        }},
       {"a plaster onto the bite", "P005",
        [this, bitten](PGloveBase* t) {
@@ -473,6 +473,25 @@ TEST_F(GloveTest, AToolActsUnderTheFingerAndAMissShowsTheHandAtOnce) {
   play(0.3f);
   stroke(shards->getTweezers(), kTweezersTip, {{600, 650}});
   expectIdleHand(shards->getTweezers(), shard, Wait::AfterMiss);
+}
+
+// A child who follows the hand sews: the needle dragged from where it waits to the mark the hand
+// slides to sews each stitch, the middle one downwards.
+TEST_F(GloveTest, TheNeedleDraggedWhereTheHandSlidesSewsEachStitch) {
+  for (int puppy : {1, kCara}) {
+    SCOPED_TRACE(puppy);
+    P004* cut = open<P004>(puppy, "P004");
+    ASSERT_NE(cut, nullptr);
+    gloveTo(world(cut->getWound()));
+    disinfect(cut);
+    play(0.5f);
+    for (int stitch = 1; stitch <= P004::kStitches; ++stitch) {
+      drag(middle(cut->getNeedle()), world(find("strokeend")), 30);
+      play(0.6f);
+      EXPECT_EQ(cut->getStitch(), std::min(stitch + 1, P004::kStitches)) << "stitch " << stitch;
+    }
+    EXPECT_TRUE(cut->isCompleted());
+  }
 }
 
 }  // namespace
