@@ -102,9 +102,10 @@ class ClinicTest : public apptest::AppSceneTest {
       play(Cure::kToolHomeSeconds);
     } else {
       touchNowhere();
-      float early = wait == Wait::Idle ? 0.5f : 0;  // in a dialog the wait began with the step
       this->wait(QXIdleHint::kIdleSeconds - 0.5f);
-      if (early > 0) EXPECT_FALSE(hint->isShowing()) << "not before six idle seconds";
+      if (wait == Wait::Idle) {  // in a dialog the wait began with the step, not with that touch
+        EXPECT_FALSE(hint->isShowing()) << "not before six idle seconds";
+      }
       this->wait(0.5f);
     }
     play(1 / 60.0f);
