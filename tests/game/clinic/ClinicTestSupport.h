@@ -89,9 +89,8 @@ class ClinicTest : public apptest::AppSceneTest {
     return {box.getMidX(), box.getMidY()};
   }
   enum class Wait {
-    Idle,      // six seconds from the last touch
-    AfterMiss, // only as long as the missed tool takes to slide home
-    InDialog,  // six seconds; the dialog's fence keeps its touches from the hand
+    Idle,       // six seconds from the last touch
+    AfterMiss,  // only as long as the missed tool takes to slide home
   };
   // The hand shows on `target` and, for a drag, slides on to `destination`; the next touch
   // takes it away.
@@ -103,9 +102,7 @@ class ClinicTest : public apptest::AppSceneTest {
     } else {
       touchNowhere();
       this->wait(QXIdleHint::kIdleSeconds - 0.5f);
-      if (wait == Wait::Idle) {  // in a dialog the wait began with the step, not with that touch
-        EXPECT_FALSE(hint->isShowing()) << "not before six idle seconds";
-      }
+      EXPECT_FALSE(hint->isShowing()) << "not before six idle seconds";
       this->wait(0.5f);
     }
     play(1 / 60.0f);
@@ -116,7 +113,6 @@ class ClinicTest : public apptest::AppSceneTest {
       play(1.9f);
       EXPECT_LT(hand().distance(to), 2) << "slid to where it goes";
     }
-    if (wait == Wait::InDialog) return;
     touchNowhere();
     EXPECT_FALSE(hint->isShowing()) << "a touch takes it away";
   }

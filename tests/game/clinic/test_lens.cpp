@@ -292,8 +292,7 @@ TEST_F(LensTest, OneBlobOfSalveRunsOutBeforeASoreHealsAndTheTubeServesAnother) {
 }
 
 // Each step of the lens treatments: six idle seconds show the hand on what to touch next, and a
-// lens let go away from the disease shows the way as soon as it is home. The pop-ups' modal
-// dialog fences their touches off from the hand.
+// lens let go away from the disease shows the way as soon as it is home.
 TEST_F(LensTest, SixIdleSecondsShowTheHandOnEachStepsNextTouch) {
   using Step = std::pair<engine::Node*, engine::Node*>;
   struct Case {
@@ -327,14 +326,14 @@ TEST_F(LensTest, SixIdleSecondsShowTheHandOnEachStepsNextTouch) {
          play(1.0f);
          return Step{lens->getBrush(), find("dreg001")};
        },
-       Wait::InDialog},
+       Wait::Idle},
       {"a tap on the tube",
        [this] {
          auto* lens = lensOnDisease<P009>("P009");
          play(0.5f);
          return Step{lens->getTube(), nullptr};
        },
-       Wait::InDialog},
+       Wait::Idle},
       {"the salve onto a sore",
        [this] {
          auto* lens = lensOnDisease<P009>("P009");
@@ -343,7 +342,7 @@ TEST_F(LensTest, SixIdleSecondsShowTheHandOnEachStepsNextTouch) {
          play(0.8f);
          return Step{lens->getBlob(), find("disease_sore1")};
        },
-       Wait::InDialog},
+       Wait::Idle},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
