@@ -2,6 +2,7 @@
 
 #include "engine/actions/Actions.h"
 #include "game/clinic/Cure.h"
+#include "game/app/GameApplication.h"
 #include "game/framework/QXSprite.h"
 #include "game/framework/QXUtils.h"
 
@@ -55,7 +56,8 @@ bool P004::sew() {
   QXSprite* guide = line(stitch_);
   if (!needle_ || !needleReady_ || !guide || isCompleted()) return false;
   engine::Rect body = needle_->getContentRectInWorld();
-  engine::Rect tip(body.getMinX() - kTipInset, body.getMaxY(), body.size.width + 2 * kTipInset, kZoneHeight);
+  const float inset = scaled(kTipInset);
+  engine::Rect tip(body.getMinX() - inset, body.getMaxY(), body.size.width + 2 * inset, scaled(kZoneHeight));
   engine::Rect start = zone(guide, true), end = zone(guide, false);
   if (tip.intersectsRect(start) && progress_ <= kProgressReady) progress_ = kProgressStarted;
   // The end counts once reached or passed: a quick finger can step over its thin strip in a frame.
@@ -73,8 +75,8 @@ engine::Rect P004::zone(QXSprite* guide, bool start) const {
   engine::Rect r = guide->getContentRectInWorld();
   bool downward = stitch_ == 2;
   float y = downward == start ? r.getMaxY() : r.getMinY();
-  if (downward) y += kMiddleStitchRise;
-  return {r.getMinX() - kZoneLeft, y, kZoneWidth, kZoneHeight};
+  if (downward) y += scaled(kMiddleStitchRise);
+  return {r.getMinX() - scaled(kZoneLeft), y, scaled(kZoneWidth), scaled(kZoneHeight)};
 }
 
 // The idle hand slides the needle along the whole stroke: its mark is where the needle's middle

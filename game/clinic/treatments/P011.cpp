@@ -169,7 +169,7 @@ void P011::state_check() {
     return;
   }
   engine::Node* mouth = diseaseNode("mouth");
-  if (tool_ && mouth && tool_->isVisible() && GetDistance(tool_, mouth) < kMouthDistance) startMeasuring();
+  if (tool_ && mouth && tool_->isVisible() && GetDistance(tool_, mouth) < scaled(kMouthDistance)) startMeasuring();
 }
 
 void P011::startMeasuring() {
@@ -193,7 +193,7 @@ void P011::startMeasuring() {
     thermometer_->setVisible(true);
     thermometer_->setAnchorPoint({0, 0});
     thermometer_->setRotation(kHeldAngle);
-    thermometer_->setPosition(cure_->convertToNodeSpace(worldPosition(mouth) + kInMouth * TO_SCALE_HEIGHT));
+    thermometer_->setPosition(cure_->convertToNodeSpace(worldPosition(mouth) + scaled(kInMouth)));
     if (mercury_) mercury_->runAction(engine::ProgressFromTo::create(kMercurySeconds, 0, reading));
   }
   tool_->moveAble = false;
@@ -326,7 +326,7 @@ void P011::icebagMoveEnd(engine::Node*, QXMoveEvent*) {
     missed();
     return;
   }
-  if (tray_ && GetDistance(iceBag_, tray_) < kTrayDistance) {
+  if (tray_ && GetDistance(iceBag_, tray_) < scaled(kTrayDistance)) {
     iceBag_->setSavedPosition({iceBag_->getPositionX(), origin().y - scaledHeight(iceBag_)});
     iceBag_->setPosition(tray_->getPosition() + engine::Vec2{0, 50});
     iceBag_->moveAble = false;
@@ -352,7 +352,7 @@ NextTouch P011::toolTouch() const {
 void P011::state_curing() {
   if (illness_ == Cold) {
     engine::Node* mouth = diseaseNode("mouth");
-    if (!done_ && pill_ && pill_->isVisible() && mouth && GetDistance(pill_, mouth) < kTreatDistance) {
+    if (!done_ && pill_ && pill_->isVisible() && mouth && GetDistance(pill_, mouth) < scaled(kTreatDistance)) {
       pill_->removeFromParent();
       pill_ = nullptr;
       pillBox_->moveAble = false;
@@ -370,7 +370,7 @@ void P011::state_curing() {
   }
   engine::Node* spot = diseaseNode("head_front");
   if (illness_ != Fever || !iceBag_ || !spot || cooled_ || cooling_ ||
-      GetDistance(iceBag_, spot) >= kTreatDistance)
+      GetDistance(iceBag_, spot) >= scaled(kTreatDistance))
     return;
   iceBag_->moveAble = false;
   SetNode1PositionDependOnNode2(iceBag_, spot, {});

@@ -69,7 +69,7 @@ engine::Vec2 P012::wrapMove(int sign) const {
 float P012::CureToolMoveIn() {
   if (!gauze_ || !cure_) return 0;
   // Beside the hurt spot, which the zoom has brought to the middle of the screen as far as it could.
-  gauze_->setPosition(cure_->convertToNodeSpace(focusWorldPosition() + gauzeStart() * TO_SCALE_HEIGHT));
+  gauze_->setPosition(cure_->convertToNodeSpace(focusWorldPosition() + scaled(gauzeStart())));
   gauze_->setRotation(variant_ == 1 ? -50 : 0);
   if (!gauze_->getParent()) cure_->addChild(gauze_, kGauzeZ);
   if (!swipeEnd_) {
@@ -101,7 +101,8 @@ NextTouch P012::toolTouch() const {
 bool P012::onCureToolWillMoving(engine::Node*, QXMoveEvent* event) {
   if (!gauze_ || !gauze_->moveAble || !event || wraps_ >= kWrapsNeeded) return false;
   engine::Vec2 offset = event->touchOffset;
-  if (std::fabs(offset.x) <= kLeastSwipe || (variant_ == 1 && std::fabs(offset.y) <= kLeastSwipe)) return false;
+  const float least = scaled(kLeastSwipe);
+  if (std::fabs(offset.x) <= least || (variant_ == 1 && std::fabs(offset.y) <= least)) return false;
   int sign = nextWrapSign();
   if ((offset.x > 0 ? 1 : -1) != sign || (variant_ == 1 && (offset.y > 0 ? 1 : -1) != sign)) return false;
   QXUtils::playEffect("sfx_X-ray_3");

@@ -91,7 +91,8 @@ engine::Vec2 PGloveBase::clinicPoint(engine::Vec2 world) const {
 engine::Rect PGloveBase::fingertip(QXMoveEvent* event) {
   if (!event || !event->touch) return {};
   engine::Vec2 at = event->touch->getLocation();
-  return {at.x - kFingertip / 2, at.y - kFingertip / 2, kFingertip, kFingertip};
+  const float size = scaled(kFingertip);
+  return {at.x - size / 2, at.y - size / 2, size, size};
 }
 
 // The glove finds under its middle or under the finger that holds it.
@@ -205,7 +206,7 @@ QXSprite* PGloveBase::makeTool(const std::string& picture, const std::string& na
   QXSprite* tool = QXSprite::create(picture);
   if (!tool || !cure_) return nullptr;
   tool->setName(name);
-  tool->setScale(scale);
+  tool->setScale(scaled(scale));
   tool->setVisible(false);
   engine::Size size = scaledSize(tool);
   engine::Size win = winSize();
@@ -232,7 +233,8 @@ void PGloveBase::makeBox() {
   box_ = QXSprite::create(kBoxPicture);
   if (!box_ || !cure_) return;
   box_->setName("glove_box");
-  box_->setPosition({-box_->getContentSize().width / 2, winSize().height / 2});
+  box_->setScale(scaled(1));
+  box_->setPosition({-scaledSize(box_).width / 2, winSize().height / 2});
   box_->saveCurrentPosition();
   cure_->addChild(box_);
 }
@@ -328,7 +330,7 @@ void PGloveBase::moveInBox() {
   box_->removeAllChildren();
   box_->loadSpriteTexture(kBoxPicture, false);
   box_->stopAllActions();
-  box_->runAction(engine::MoveTo::create(kToolSeconds, {box_->getContentSize().width / 2, box_->getSavedPosition().y}));
+  box_->runAction(engine::MoveTo::create(kToolSeconds, {scaledSize(box_).width / 2, box_->getSavedPosition().y}));
   QXUtils::playEffect("sfx_general_09");
 }
 
@@ -350,7 +352,8 @@ void PGloveBase::onTweezersTouchAble(engine::Node*, engine::Touch*) {
 bool PGloveBase::onTweezersMoving(engine::Node*, QXMoveEvent* event) {
   if (!tweezers_ || tweezersRefused()) return false;
   engine::Rect body = tweezers_->getContentRectInWorld();
-  engine::Rect tip(body.getMinX() - kTipInset, body.getMaxY() - kTipInset, kTipSize, kTipSize);
+  const float inset = scaled(kTipInset), tipSize = scaled(kTipSize);
+  engine::Rect tip(body.getMinX() - inset, body.getMaxY() - inset, tipSize, tipSize);
   // The tweezers act at their tip and at the finger that holds them: a child looks at the finger.
   engine::Rect finger = event && event->touch ? fingertip(event) : tip;
   auto reaches = [&](engine::Rect area) { return area.intersectsRect(tip) || area.intersectsRect(finger); };
@@ -417,7 +420,8 @@ void PGloveBase::onCottonTouchAble(engine::Node*, engine::Touch*) {
 bool PGloveBase::onCottonMoving(engine::Node*, QXMoveEvent* event) {
   if (!cotton_ || isCompleted() || cottonDone_) return false;
   engine::Rect body = cotton_->getContentRectInWorld();
-  engine::Rect tip(body.getMinX(), body.getMaxY() - kTipSize, kTipSize, kTipSize);
+  const float tipSize = scaled(kTipSize);
+  engine::Rect tip(body.getMinX(), body.getMaxY() - tipSize, tipSize, tipSize);
   // Like the tweezers, at its tip and at the finger.
   engine::Rect wound = wound_ ? wound_->getContentRectInWorld() : engine::Rect{};
   bool onWound = wound.intersectsRect(tip) || (event && event->touch && wound.intersectsRect(fingertip(event)));
