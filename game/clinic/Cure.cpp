@@ -274,7 +274,6 @@ void Cure::onTouchesEnded(const engine::TouchList& touches) {
 // --- the tray moving away and back
 
 void Cure::moveToolsOutofScene() {
-  if (idleHint_) idleHint_->clear();  // the treatment now shows its own next touch
   if (!tray_ || !tray_->getParent()) return;
   engine::Size size = tray_->getContentSize();
   engine::Vec2 world{winSize().width + size.width, visibleOrigin().y + kTrayBottomMargin + size.height / 2};
@@ -287,21 +286,25 @@ void Cure::moveToolsIntoScene() {
   if (!tray) return;
   tray_->stopAllActions();
   tray_->runAction(engine::EaseBackIn::create(engine::MoveTo::create(kTrayMoveSeconds, tray->getSavedPosition())));
-  hintNextTool();
 }
 
-void Cure::hintNextTool() {
-  if (!idleHint_ || !toolJson_) return;
-  idleHint_->clear();
-  engine::Node* puppy = model_ ? model_->getSkeleton() : nullptr;
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
-    QXSprite* tool = toolJson_->getSubSpriteByKey(slotName(slot));
-    PBase* disease = tool && tool->isVisible() ? diseaseOf(tool) : nullptr;
-    if (disease && !disease->isCompleted()) {
-      idleHint_->point(tool, puppy);
-      return;
+// The treatments lie in tray order.
+void Cure::followNextTouch(float dt) {
+  if (!idleHint_) return;
+  NextTouch next;
+  for (const auto& disease : diseases_) {
+    NextTouch touch = disease->nextTouch();
+    if (touch.underway) {
+      next = touch;
+      break;
     }
+    if (!next.target) next = touch;
   }
+  if (!(next == hinted_)) {
+    hinted_ = next;
+    idleHint_->point(next.target, next.destination);
+  }
+  if (remindIn_ >= 0 && (remindIn_ -= dt) < 0) idleHint_->remind();
 }
 
 // --- voices
@@ -323,7 +326,7 @@ void Cure::onEnterTransitionDidFinish() {
                                        purgeTextures("onEnterTransitionDidFinish");
                                      })));
   for (const auto& disease : diseases_) disease->onSceneEnterTransitionDidFinish();
-  hintNextTool();
+  schedule(&Cure::followNextTouch, 0);
 }
 
 void Cure::onExit() {

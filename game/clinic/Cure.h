@@ -5,12 +5,12 @@
 
 #include "engine/input/TouchDispatcher.h"
 #include "game/framework/QXIdleHint.h"
+#include "game/clinic/PBase.h"
 #include "game/framework/QXLayer.h"
 
 namespace engine {
 class RenderTexture;
 }
-class PBase;
 class PetModel;
 class QXLayerJson;
 class QXLayerJsonEx;
@@ -63,6 +63,9 @@ class Cure : public QXLayer {
   void playFoundDiseaseEffect();
   // The check mark of the tool's slot, and the end of the visit after the last one.
   void playDiseaseCompleteAni(int toolNumber);
+  // A drop missed: the idle hand shows the next touch as soon as the tool is home.
+  void remindNextTouch() { remindIn_ = kToolHomeSeconds; }
+  QXIdleHint* getIdleHint() const { return idleHint_; }
 
   // --- touch callbacks
   void onScreenTouchAble(engine::Node* node, engine::Touch* touch);
@@ -91,6 +94,7 @@ class Cure : public QXLayer {
 
   static constexpr int kSlotCount = 4;
   static constexpr float kPullOutDistance = 30;
+  static constexpr float kToolHomeSeconds = 0.4f;  // a missed tool is home by then
   static constexpr int kMagnifierSize = 303;
   static constexpr int kHappySkeletonTag = 301;
   static constexpr int kReminderActionTag = 201;
@@ -119,13 +123,16 @@ class Cure : public QXLayer {
   void screenShot();
   void moveMoreGameItem();
   PBase* diseaseOf(engine::Node* sprite) const;
-  // Points the idle hint from the first tool still to use to the puppy.
-  void hintNextTool();
+  // Every frame: the idle hint follows the touch the treatments wait for: the one underway,
+  // else the first tool still to use.
+  void followNextTouch(float dt);
 
   engine::RefPtr<QXLayerJsonEx> sceneJson_;
   engine::RefPtr<QXLayerJson> toolJson_;
   engine::Node* tray_ = nullptr;  // in the tool layout
   QXIdleHint* idleHint_ = nullptr;  // a child
+  NextTouch hinted_;
+  float remindIn_ = -1;  // seconds until the hand shows, while one is due
   std::vector<engine::RefPtr<PBase>> diseases_;
   PBase* currentDisease_ = nullptr;
   PBase* activeDisease_ = nullptr;

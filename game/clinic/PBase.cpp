@@ -48,6 +48,20 @@ void PBase::onScreenTouchAble(engine::Node*, engine::Touch*) {}
 void PBase::onScreenTouchEnded(engine::Node*, QXMoveEvent*) {}
 bool PBase::onScreenWillMoveTo(engine::Node*, QXMoveEvent*) { return false; }
 
+NextTouch PBase::nextTouch() const {
+  if (completed_) return {};
+  if (!isUnderway()) return trayTouch();
+  NextTouch touch = toolTouch();
+  touch.underway = true;
+  return touch;
+}
+
+NextTouch PBase::trayTouch() const { return {tool_, model_ ? model_->getSkeleton() : nullptr}; }
+
+void PBase::missed() {
+  if (cure_) cure_->remindNextTouch();
+}
+
 void PBase::restoreToolStatus() {
   if (!tool_) return;
   tool_->stopAllActions();

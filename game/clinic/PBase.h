@@ -16,6 +16,16 @@ struct QXMoveEvent;
 
 enum MoveStatus : int { MoveStatusIdle = 0, MoveStatusMovedOut = 1 };
 
+// The touch a treatment waits for: a tap on `target`, or a drag of it to `destination`. While
+// `underway` the treatment holds the scene, with or without a touch to wait for, and no other
+// tool is shown.
+struct NextTouch {
+  engine::Node* target = nullptr;
+  engine::Node* destination = nullptr;
+  bool underway = false;
+  bool operator==(const NextTouch&) const = default;
+};
+
 // One treatment of the clinic, bound to one tray tool: it builds its disease on the puppy, hears
 // the touches the clinic forwards and finally declares itself completed, which puts a check mark
 // on its tray slot. Owned by the clinic's treatment list.
@@ -49,6 +59,9 @@ class PBase : public engine::Ref {
   virtual void multiTouchesCancelled(const engine::TouchList&) {}
   // The clinic is leaving.
   virtual void willGoToNextScene() {}
+  // What the clinic's idle hand shows for this treatment now: its tray tool until it is
+  // underway, then its own tools; nothing once completed.
+  NextTouch nextTouch() const;
 
   void setMoveStatus(MoveStatus status) { moveStatus_ = status; }
   MoveStatus getMoveStatus() const { return moveStatus_; }
@@ -67,10 +80,19 @@ class PBase : public engine::Ref {
   std::string initWithSelectModelDisease(const std::string& prefix) const;
   // Glues the node to the puppy's bone: position, scale and rotation.
   void updateSpriteWithBone(const std::string& bone, engine::Node* node);
+  // A drop that missed its place: the idle hand shows the way at once.
+  void missed();
 
   static constexpr float kRestoreSeconds = 0.3f;
 
  protected:
+  // Past the tray tool: the treatment has found its disease, or its check has begun.
+  virtual bool isUnderway() const { return false; }
+  // The tray tool dragged onto the puppy.
+  virtual NextTouch trayTouch() const;
+  // Once underway: the touch its own tools wait for, none while they play by themselves.
+  virtual NextTouch toolTouch() const { return {}; }
+
   QXSprite* tool_ = nullptr;
   Cure* cure_ = nullptr;
   PetModel* model_ = nullptr;

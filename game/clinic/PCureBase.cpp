@@ -15,11 +15,8 @@
 
 namespace {
 constexpr const char* kStepKey = "PCureBase::step";
-constexpr const char* kHintPicture = "game/common/arrowtip.png";
 constexpr int kDiseaseLayerZ = 250;
-constexpr int kHintZ = 10000;
 constexpr float kZoomSeconds = 0.3f;
-constexpr float kHintSeconds = 0.5f;
 
 engine::Vec2 windowCentre() {
   engine::Size window = engine::Director::getInstance()->getWinSize();
@@ -174,25 +171,6 @@ engine::Vec2 PCureBase::bonePostion(const std::string& boneName) {
   return skeleton->getBoneWorldPosition(bone);
 }
 
-void PCureBase::showHint(engine::Vec2 point) {
-  if (!cure_) return;
-  hideHint();
-  QXSprite* arrow = QXSprite::create(kHintPicture);
-  if (!arrow) return;
-  arrow->setPosition(cure_->convertToNodeSpace(point) + engine::Vec2{50, 50});
-  arrow->setRotation(225);
-  arrow->setName("hint");
-  cure_->addChild(arrow, kHintZ, kHintTag);
-  arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
-      engine::MoveBy::create(kHintSeconds, {-50, -50}), engine::MoveBy::create(kHintSeconds, {50, 50}))));
-}
+NextTouch PCureBase::trayTouch() const { return {tool_, focusNode_}; }
 
-void PCureBase::hideHint() {
-  if (cure_) cure_->removeChildByTag(kHintTag);
-}
-
-void PCureBase::hideHintAfter(float seconds) {
-  // On the arrow itself: a new hint replaces the arrow, and the pending removal goes with it.
-  engine::Node* arrow = cure_ ? cure_->getChildByTag(kHintTag) : nullptr;
-  if (arrow) arrow->runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::RemoveSelf::create()));
-}
+bool PCureBase::isUnderway() const { return state_ != Invalid && state_ != Ready && state_ != Inactive; }

@@ -84,15 +84,12 @@ class PCureBase : public PBase {
   void updateBone(const std::string& bone, engine::Node* node) { updateSpriteWithBone(bone, node); }
   // Where updateBone puts a node: in the puppy's space.
   engine::Vec2 bonePostion(const std::string& bone);
-  // A bouncing arrow pointing at the world point.
-  void showHint(engine::Vec2 point);
-  void hideHint();
-  // The arrow stays a moment after a drop that missed, so the child sees where to go.
-  void hideHintAfter(float seconds);
-
-  static constexpr int kHintTag = 10086110;
-
  protected:
+  // Past waiting for the tray tool: the check or the cure is on.
+  bool isUnderway() const override;
+  // The tray tool onto the spot the check looks at.
+  NextTouch trayTouch() const override;
+
   // Runs on the clinic layer: after `seconds`, the state becomes `next`.
   void changeStateAfter(float seconds, CureState next);
   // The steps as one sequence on the clinic layer.

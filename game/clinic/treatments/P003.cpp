@@ -40,6 +40,11 @@ void P003::onDisinfected() {
   QXUtils::playEffect("sfx_general_09");
 }
 
+NextTouch P003::toolTouch() const {
+  if (cottonDone_) return {gauze_, wound_};
+  return PGloveBase::toolTouch();
+}
+
 void P003::onGauzeTouchAble(engine::Node*, engine::Touch*) { QXUtils::playEffect("sfx_glove_6"); }
 
 bool P003::onGauzeMoving(engine::Node*, QXMoveEvent*) {
@@ -55,4 +60,8 @@ bool P003::onGauzeMoving(engine::Node*, QXMoveEvent*) {
     return false;
   }
   return true;
+}
+
+void P003::onGauzeEnded(engine::Node*, QXMoveEvent*) {
+  if (!isCompleted()) missed();
 }

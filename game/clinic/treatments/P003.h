@@ -9,7 +9,7 @@ class P003 : public PGloveBase {
 
   void onGauzeTouchAble(engine::Node* node, engine::Touch* touch);
   bool onGauzeMoving(engine::Node* node, QXMoveEvent* event);
-  void onGauzeEnded(engine::Node*, QXMoveEvent*) {}
+  void onGauzeEnded(engine::Node*, QXMoveEvent*);
 
   QXSprite* getGauze() const { return gauze_; }
 
@@ -20,6 +20,7 @@ class P003 : public PGloveBase {
   QXSprite* firstTool() const override { return cotton_; }
   bool cottonClearsTipParticle() const override { return true; }
   void onDisinfected() override;
+  NextTouch toolTouch() const override;
 
  private:
   void makeGauze();

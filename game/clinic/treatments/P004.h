@@ -30,15 +30,22 @@ class P004 : public PGloveBase {
   engine::Node* tipParticleSpot(QXSprite*) override { return wound_; }
   bool cottonShowsHeldPicture() const override { return false; }
   void onDisinfected() override;
+  // The needle along its guide.
+  NextTouch toolTouch() const override;
 
  private:
   void makeNeedle();
   QXSprite* line(int n) const { return layoutSprite("line_" + std::to_string(n)); }
   QXSprite* linePos(int n) const { return layoutSprite("line_pos_" + std::to_string(n)); }
+  bool sew();
+  engine::Rect zone(QXSprite* guide, bool start) const;
+  void aimStroke();
   void finishStitch();
+  engine::Vec2 restPoint(QXSprite* pos) const;
   void finishStitches();
 
   engine::RefPtr<QXSprite> needle_;
+  engine::RefPtr<engine::Node> strokeEnd_;  // an empty mark on the clinic layer
   bool needleReady_ = true;
   int stitch_ = 1;
   int progress_ = kProgressReady;

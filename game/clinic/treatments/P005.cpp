@@ -293,6 +293,14 @@ void P005::onGauzeEnded(engine::Node* node, QXMoveEvent*) {
         engine::Hide::create()));
   }
   if (list_ && list_->isScrollPaused()) list_->resumeScroll();
+  if (!plastered_) missed();
+}
+
+NextTouch P005::toolTouch() const {
+  if (!cottonDone_) return PGloveBase::toolTouch();
+  if (!plastered_) return {list_ ? list_->findByName("plaster_1") : nullptr, wound_};
+  QXSprite* applied = getAppliedPlaster();
+  return {applied && applied->getUserTag() == 1 ? applied : nullptr};
 }
 
 void P005::onGauzeOkAble(engine::Node* node, engine::Touch*) {

@@ -41,6 +41,8 @@ class P005 : public PGloveBase {
   void onTweezersDone() override;
   bool tweezersRefused() const override { return isCompleted() || tweezersDone_; }
   void onDisinfected() override;
+  // After the tweezers and the cotton: a plaster from the list onto the bite, then a tap on it.
+  NextTouch toolTouch() const override;
 
  private:
   void drawTargets();

@@ -29,6 +29,8 @@ class P006 : public PLensBase {
   bool zoomPoint(QXMoveEvent* event, engine::Vec2& point) override;
   bool zoomsOutModelOnRelease() const override { return true; }
   void playFindDiseaseAni() override;
+  // While the squeeze hand shows, it is the hint.
+  NextTouch toolTouch() const override { return {busy_ || hand_ ? nullptr : clipper_}; }
 
  private:
   void bringClipperIn();

@@ -50,6 +50,8 @@ class P007 : public PLensBase {
   bool isDiseaseUnderLens(QXMoveEvent* event) override;
   bool zoomPoint(QXMoveEvent* event, engine::Vec2& point) override;
   void playFindDiseaseAni() override;
+  // While the squeeze hand shows, it is the hint.
+  NextTouch toolTouch() const override { return {dropGiven_ || hand_ || currentEye_ == 0 ? nullptr : dropper_}; }
 
  private:
   bool magnifierOver(RedEyeSprite* eye) const;

@@ -76,6 +76,14 @@ void P008::playFindDiseaseAni() {
   showPopup(kMoveDelay, engine::CallFunc::create(this, &P008::playMove));
 }
 
+NextTouch P008::toolTouch() const {
+  if (!popup_ || !brush_) return {};
+  for (int i = 1; i <= kTartarPieces; ++i)
+    if (QXBase* piece = QXBase::convertToQXBase(popup_->getSubNodeByKey(tartarKey(i))))
+      if (piece->getUserTag() == kTartarTag) return {brush_, popup_->getSubNodeByKey(tartarKey(i))};
+  return {brush_, popup_->getSubSpriteByKey("tooth_bad")};
+}
+
 void P008::playMove() {
   if (popup_) popup_->playAnimation("move", false);
 }
@@ -94,16 +102,20 @@ void P008::onBrushTouchAble(engine::Node*, engine::Touch* touch) {
 
 bool P008::onBrushWillMoveTo(engine::Node*, QXMoveEvent* event) {
   if (!brush_ || !event) return false;
-  brush(worldOf(brush_));
+  brush(worldOf(brush_), event->touch ? event->touch->getLocation() : worldOf(brush_));
   putBrushAt(event->touch);
   return false;  // the brush keeps its grip offset rather than following the finger
 }
 
-void P008::brush(engine::Vec2 world) {
+// The head brushes; a bit of tartar also comes off under the finger, where the hand showed it.
+void P008::brush(engine::Vec2 world, engine::Vec2 finger) {
   QXLayer* mouth = popup_ ? popup_->getSubLayerByKey("layer") : nullptr;
   if (!mouth || isCompleted()) return;
   engine::Size size = mouth->getContentSize();
-  if (!engine::Rect{0, 0, size.width, size.height}.containsPoint(mouth->convertToNodeSpace(world))) return;
+  auto inMouth = [&](engine::Vec2 p) {
+    return engine::Rect{0, 0, size.width, size.height}.containsPoint(mouth->convertToNodeSpace(p));
+  };
+  if (!inMouth(world) && !inMouth(finger)) return;
   const int64_t now = QXUtils::millisecond();
   if (now - lastBrushSound_ > kSoundEveryMs) {
     lastBrushSound_ = now;
@@ -114,7 +126,9 @@ void P008::brush(engine::Vec2 world) {
     auto* piece = dynamic_cast<QXSprite*>(popup_->getSubNodeByKey(tartarKey(i)));
     if (!piece || piece->getUserTag() != kTartarTag) continue;
     engine::Size own = piece->getContentSize();
-    if (!engine::Rect{0, 0, own.width, own.height}.containsPoint(piece->convertToNodeSpace(world))) continue;
+    engine::Rect area{0, 0, own.width, own.height};
+    if (!area.containsPoint(piece->convertToNodeSpace(world)) && !area.containsPoint(piece->convertToNodeSpace(finger)))
+      continue;
     piece->setUserTag(kFallenTag);
     piece->runAction(engine::Sequence::create(fallTo(piece, kFallY, kTartarFallSeconds, kTartarFallRate),
                                               engine::CallFunc::create(this, &P008::checkCompleted)));

@@ -31,13 +31,15 @@ class P008 : public PLensBase {
   bool zoomPoint(QXMoveEvent* event, engine::Vec2& point) override;
   bool zoomsOutModelOnRelease() const override { return true; }
   void playFindDiseaseAni() override;
+  // The brush onto the next bit of tartar, then over the stain.
+  NextTouch toolTouch() const override;
 
  private:
   void onBrushTouchAble(engine::Node* brush, engine::Touch* touch);
   bool onBrushWillMoveTo(engine::Node* brush, QXMoveEvent* event);
   void onBrushTouchEnded(engine::Node* brush, QXMoveEvent* event);
   void putBrushAt(engine::Touch* touch);
-  void brush(engine::Vec2 world);
+  void brush(engine::Vec2 world, engine::Vec2 finger);
   void makeBubble();
   void checkCompleted();
   void stopBrushingSound();

@@ -117,6 +117,17 @@ void P009::squeezeOutBlob() {
                                                    engine::Hide::create()));
 }
 
+NextTouch P009::toolTouch() const {
+  if (!popup_) return {};
+  if (!blob_) return {tube_ && tube_->isEnabled() ? squeezing_.get() : nullptr};  // the tube shows as it
+  for (int i = 0; i < popup_->getSubNodeCount(); ++i) {
+    if (!popup_->getSubKeyByIndex(i).starts_with("disease")) continue;
+    QXBase* sore = QXBase::convertToQXBase(popup_->getSubNodeByIndex(i));
+    if (sore && sore->getUserTag() != kHealedTag) return {blob_, popup_->getSubNodeByIndex(i)};
+  }
+  return {};
+}
+
 bool P009::onDrupSpriteWillMoveTo(engine::Node*, QXMoveEvent* event) {
   if (!blob_ || !event || !event->touch || !blob_->getParent() || !blob_->moveAble) return false;
   blob_->setPosition(blob_->getParent()->convertToNodeSpace(event->touch->getLocation()) + kBlobGrip);

@@ -28,6 +28,8 @@ class P009 : public PLensBase {
   bool isDiseaseUnderLens(QXMoveEvent*) override { return lensInCheck(); }
   bool zoomPoint(QXMoveEvent*, engine::Vec2&) override { return false; }
   void playFindDiseaseAni() override;
+  // A tap on the tube, then its salve over the next sore.
+  NextTouch toolTouch() const override;
 
  private:
   void onMoveToolIntoScene();

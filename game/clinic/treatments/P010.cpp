@@ -29,7 +29,6 @@ constexpr float kPillBackSeconds = 0.2f;
 constexpr float kResultSeconds = 3;
 constexpr float kElectrodeLift = 70;
 const engine::Vec2 kFingerOffset{-30, 30};
-constexpr float kMissHintSeconds = 1.5f;
 const engine::Vec2 kMonitorOffset{-150, 150};
 
 engine::Director* director() { return engine::Director::getInstance(); }
@@ -128,7 +127,6 @@ void P010::onToolTouchAble(QXSprite* tool, engine::Touch*) {
   electrode_->saveCurrentPosition();
   changeCureStateToCheck();
   tool->setVisible(false);
-  if (focusNode_) showHint(worldPosition(focusNode_));
   QXUtils::playEffect("sfx_general_11");
 }
 
@@ -157,10 +155,8 @@ void P010::onToolTouchEnded(QXSprite*, QXMoveEvent*) {
     electrode_->moveAble = false;
     giveBackTool();
     changeCureStateToInactive();
-    hideHintAfter(kMissHintSeconds);  // missed: the arrow still shows where the pad goes
-    return;
+    missed();
   }
-  hideHint();
 }
 
 void P010::giveBackTool() {
@@ -186,7 +182,6 @@ void P010::state_check() {
         engine::CallFunc::create([keep] { keep->beepId_ = QXUtils::playEffect("sfx_electrocardiogram_1_1", true); })));
   }
   QXUtils::playEffect("sfx_general_09");
-  hideHint();
   changeCureStateToTransit();
   runOnCure(engine::Sequence::create(engine::DelayTime::create(kResultSeconds),
                                      engine::CallFunc::create(this, &P010::showResult)));
@@ -260,6 +255,15 @@ void P010::onPillTouchAble(engine::Node* node, engine::Touch*) {
 
 void P010::onPillMoveEnded(engine::Node* node, QXMoveEvent*) {
   if (QXBase* pill = QXBase::convertToQXBase(node)) pill->restoreSavedPosition(kPillBackSeconds);
+  missed();  // an eaten pill has left before its finger lifts
+}
+
+NextTouch P010::trayTouch() const { return {tool_, disease_ ? disease_->getSubNodeByKey("heart_pad") : nullptr}; }
+
+NextTouch P010::toolTouch() const {
+  engine::Node* box = pills();
+  if (getCureState() != Curing || !box || box->getChildren().empty() || !disease_) return {};
+  return {box->getChildren().front(), disease_->getSubNodeByKey("mouth")};
 }
 
 void P010::state_curing() {

@@ -39,6 +39,12 @@ class P010 : public PCureBase {
   static constexpr float kHeartDistance = 40;  // a fingertip
   static constexpr float kMouthDistance = 100;
 
+ protected:
+  // The finger onto the pad's mark: the electrode, up and left of it, then lies on the heart.
+  NextTouch trayTouch() const override;
+  // The pills, one by one, into the mouth.
+  NextTouch toolTouch() const override;
+
  private:
   void initElectrocardiogram();
   void showResult();

@@ -34,7 +34,6 @@ constexpr float kMercurySeconds = 3;
 constexpr float kSquashSeconds = 2.5f;
 constexpr float kPillBackSeconds = 0.2f;
 constexpr float kFollowInterval = 1.0f / 60;
-const engine::Vec2 kHintOffset{30, 30};
 const engine::Vec2 kInMouth{25, -10};
 const engine::Vec2 kPillOffset{-50, 50};
 
@@ -146,7 +145,6 @@ void P011::onToolTouchAble(QXSprite* tool, engine::Touch*) {
   held_ = true;
   tool->setRotation(kHeldAngle);
   changeCureStateToReadyToCheck();
-  if (engine::Node* mouth = diseaseNode("mouth")) showHint(worldPosition(mouth) + scaled(kHintOffset));
   QXUtils::playEffect("sfx_general_11");
 }
 
@@ -159,7 +157,7 @@ void P011::onToolTouchEnded(QXSprite* tool, QXMoveEvent*) {
   held_ = false;
   if (wasHeld && tool && tool->moveAble) {
     restoreToolStatus();
-    hideHint();
+    missed();
   } else if (!wasHeld && cure_ && cure_->getActiveDisease() == this) {
     cure_->setActiveDisease(nullptr);
   }
@@ -182,7 +180,6 @@ void P011::startMeasuring() {
   }
   QXUtils::playEffect("sfx_thermometer_1");
   QXUtils::playEffect("sfx_thermometer_2");
-  hideHint();
   QXUtils::randomize();
   QXUtils::randomInt(4);  // one draw is thrown away before the reading's
   healthy_ = QXUtils::randomInt(4) == 0;
@@ -315,6 +312,7 @@ void P011::onBoxTouchEnded(engine::Node*, QXMoveEvent*) {
                                             engine::Hide::create()));
   if (engine::Node* on = pillBox_->getSubNodeByKey("on")) on->setVisible(false);
   if (engine::Node* off = pillBox_->getSubNodeByKey("off")) off->setVisible(true);
+  missed();
 }
 
 void P011::onIceBagTouchAble(engine::Node*, engine::Touch*) { QXUtils::playEffect("sfx_general_11"); }
@@ -325,6 +323,7 @@ void P011::icebagMoveEnd(engine::Node*, QXMoveEvent*) {
   if (!cooled_) {
     iceBag_->runAction(engine::MoveTo::create(
         kMoveSeconds, {origin().x + window.width - scaledWidth(iceBag_) / 2, window.height / 3 + origin().y}));
+    missed();
     return;
   }
   if (tray_ && GetDistance(iceBag_, tray_) < scaled(kTrayDistance)) {
@@ -335,7 +334,19 @@ void P011::icebagMoveEnd(engine::Node*, QXMoveEvent*) {
     QXUtils::playEffect("sfx_general_11");
   } else {
     iceBag_->runAction(engine::MoveTo::create(kMoveSeconds, iceBag_->getSavedPosition()));
+    missed();
   }
+}
+
+NextTouch P011::toolTouch() const {
+  CureState state = getCureState();
+  if (state == ReadyToCheck || state == Check) return {measuring_ ? nullptr : tool_, diseaseNode("mouth")};
+  if (state != Curing) return {};
+  // The pill rides up and left of the finger: the finger goes where that puts it in the mouth.
+  if (illness_ == Cold) return {done_ ? nullptr : pillBox_.get(), diseaseNode("mouth_pill")};
+  if (cooling_) return {};
+  if (cooled_) return {iceBag_, tray_};
+  return {iceBag_, diseaseNode("head_front")};
 }
 
 void P011::state_curing() {

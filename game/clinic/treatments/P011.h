@@ -48,6 +48,11 @@ class P011 : public PCureBase {
   static constexpr int kSquashActionTag = 1008611;
   static constexpr int kParticlesTag = 10086;
 
+ protected:
+  // The thermometer into the mouth; then the pill into it, or the ice bag onto the head and
+  // into its tray.
+  NextTouch toolTouch() const override;
+
  private:
   void startMeasuring();
   void showResult();

@@ -14,12 +14,9 @@
 
 namespace {
 constexpr const char* kGauzePicture = "game/treat/x-ray/Gauze.png";
-constexpr const char* kArrowPicture = "game/common/arrowtip.png";
 constexpr int kGauzeZ = 250;
 constexpr int kGauzePriority = -1002;
 constexpr float kWrapSeconds = 0.3f;
-constexpr float kArrowBob = 20;
-constexpr float kArrowBobSeconds = 0.5f;
 constexpr int kBuck = 3;
 
 // Puppies drawn wider than the first get longer wraps.
@@ -75,24 +72,29 @@ float P012::CureToolMoveIn() {
   gauze_->setPosition(cure_->convertToNodeSpace(focusWorldPosition() + scaled(gauzeStart())));
   gauze_->setRotation(variant_ == 1 ? -50 : 0);
   if (!gauze_->getParent()) cure_->addChild(gauze_, kGauzeZ);
-  // The arrow's tip, at the top of its picture, rests on the hurt spot and nods at it.
-  if (QXSprite* arrow = QXSprite::create(kArrowPicture)) {
-    arrow->setScale(TO_SCALE_HEIGHT);
-    arrow->setRotation(225);
-    arrow->setAnchorPoint({0.5f, 1});
-    arrow->setPosition(cure_->convertToNodeSpace(focusWorldPosition()));
-    engine::Vec2 away = scaled(engine::Vec2{kArrowBob, kArrowBob});
-    arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::MoveBy::create(kArrowBobSeconds, away), engine::MoveBy::create(kArrowBobSeconds, away * -1))));
-    cure_->addChild(arrow, kGauzeZ, kArrowTag);
+  if (!swipeEnd_) {
+    swipeEnd_ = engine::Node::create();
+    swipeEnd_->setName("wrapend");
   }
+  if (swipeEnd_ && !swipeEnd_->getParent()) cure_->addChild(swipeEnd_, kGauzeZ);
+  aimSwipe();
+  cure_->remindNextTouch();  // a swipe is hard to guess: the hand shows the first one at once
   return 0.2f;
 }
 
 float P012::CureToolMoveOut() {
   if (gauze_) gauze_->removeFromParent();
-  if (cure_) cure_->removeChildByTag(kArrowTag);
+  if (swipeEnd_) swipeEnd_->removeFromParent();
   return 0;
+}
+
+void P012::aimSwipe() {
+  if (swipeEnd_ && gauze_) swipeEnd_->setPosition(gauze_->getPosition() + wrapMove(nextWrapSign()));
+}
+
+NextTouch P012::toolTouch() const {
+  if (!gauze_ || !gauze_->getParent()) return PXRayBase::toolTouch();
+  return {gauze_->moveAble ? gauze_.get() : nullptr, swipeEnd_};
 }
 
 // The gauze itself never follows the finger: a long enough swipe the right way wraps once.
@@ -104,7 +106,6 @@ bool P012::onCureToolWillMoving(engine::Node*, QXMoveEvent* event) {
   int sign = nextWrapSign();
   if ((offset.x > 0 ? 1 : -1) != sign || (variant_ == 1 && (offset.y > 0 ? 1 : -1) != sign)) return false;
   QXUtils::playEffect("sfx_X-ray_3");
-  if (cure_ && wraps_ == 0) cure_->removeChildByTag(kArrowTag);  // the child has found the spot
   gauze_->moveAble = false;
   gauze_->runAction(engine::Sequence::create(engine::MoveBy::create(kWrapSeconds, wrapMove(sign)),
                                              engine::CallFunc::create(this, &P012::changeCureToolToMoveable)));
@@ -120,6 +121,7 @@ void P012::changeCureToolToMoveable() {
     model_->setSlotTexture(variant_ == 1 ? "bd" : "bd02", picture);
   }
   ++wraps_;
+  aimSwipe();
 }
 
 void P012::cure_curing() {

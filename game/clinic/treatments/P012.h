@@ -20,9 +20,13 @@ class P012 : public PXRayBase {
 
   static constexpr float kLeastSwipe = 50;
   static constexpr int kWrapsNeeded = 3;
-  static constexpr int kArrowTag = 10081;
+ protected:
+  // The gauze swiped the way of the next wrap.
+  NextTouch toolTouch() const override;
 
  private:
+  // Puts the end of the next swipe where the gauze would go.
+  void aimSwipe();
   bool onCureToolWillMoving(engine::Node* gauze, QXMoveEvent* event);
   void changeCureToolToMoveable();
   // The way the next wrap must go: +1 right (and up for the hind leg), −1 left (and down).
@@ -31,5 +35,6 @@ class P012 : public PXRayBase {
   engine::Vec2 gauzeStart() const;
 
   engine::RefPtr<QXSprite> gauze_;
+  engine::RefPtr<engine::Node> swipeEnd_;  // an empty mark on the clinic layer
   int wraps_ = 0;
 };

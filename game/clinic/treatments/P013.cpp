@@ -86,10 +86,23 @@ void P013::boneMoveEned(engine::Node* node, QXMoveEvent*) {
   if (!piece || !piece->moveAble) return;
   if (!testBone(piece)) {
     piece->restoreSavedPosition(kBackSeconds);
+    missed();
     return;
   }
   QXUtils::playEffect("sfx_X-ray_4");
   if (++placed_ == kPieces) celebrate();
+}
+
+NextTouch P013::toolTouch() const {
+  if (getCureState() != Curing || !bones_) return PXRayBase::toolTouch();
+  for (int i = 0; i < kPieces; ++i) {
+    QXSprite* piece = bones_->getSubSpriteByKey(pieceKey(i));
+    if (!piece || !piece->moveAble) continue;
+    for (int j = 0; j < kPieces; ++j)
+      if (engine::Node* slot = bones_->getSubNodeByKey(slotKey(j)); slot && slot->getTag() == piece->getTag())
+        return {piece, slot};
+  }
+  return {};
 }
 
 bool P013::testBone(QXSprite* piece) {

@@ -20,6 +20,10 @@ class P013 : public PXRayBase {
   static constexpr float kSnapDistance = 40;  // a fingertip
   static constexpr int kPieces = 3;
 
+ protected:
+  // The next piece onto its outline.
+  NextTouch toolTouch() const override;
+
  private:
   void boneMoveEned(engine::Node* piece, QXMoveEvent* event);
   // True when the piece lies close enough to the slot that shares its tag, and snaps it there.

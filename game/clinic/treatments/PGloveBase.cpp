@@ -87,11 +87,23 @@ engine::Vec2 PGloveBase::clinicPoint(engine::Vec2 world) const {
 
 // --- glove
 
-bool PGloveBase::findTarget(QXSprite* glove) {
+// The square a fingertip covers, or an empty one without a finger.
+engine::Rect PGloveBase::fingertip(QXMoveEvent* event) {
+  if (!event || !event->touch) return {};
+  engine::Vec2 at = event->touch->getLocation();
+  const float size = scaled(kFingertip);
+  return {at.x - size / 2, at.y - size / 2, size, size};
+}
+
+// The glove finds under its middle or under the finger that holds it.
+bool PGloveBase::findTarget(QXSprite* glove, QXMoveEvent* event) {
   engine::Vec2 world = worldOf(glove);
+  engine::Rect finger = fingertip(event);
   for (QXSprite* target : targets_) {
-    if (!target || isRemoved(target) || !target->getContentRectInWorld().containsPoint(world)) continue;
-    found_ = true;
+    if (!target || isRemoved(target)) continue;
+    engine::Rect area = target->getContentRectInWorld();
+    if (!area.containsPoint(world) && !(event && area.intersectsRect(finger))) continue;
+    found_ = underway_ = true;
     glove->stopAllActions();
     QXUtils::playEffect("sfx_toolfinish");
     QXUtils::playEffect("sfx_dog_3");
@@ -127,6 +139,16 @@ engine::Vec2 PGloveBase::middleOfTargets() const {
   return {(minX + maxX) / 2, (minY + maxY) / 2};
 }
 
+NextTouch PGloveBase::toolTouch() const {
+  if (tweezers_ && tweezers_->isVisible() && !tweezersDone_) {
+    if (holding_) return {tweezers_, box_};
+    for (QXSprite* target : targets_)
+      if (target && !isRemoved(target)) return {tweezers_, target};
+  }
+  if (cotton_ && cotton_->isVisible() && !cottonDone_) return {cotton_, wound_};
+  return {};
+}
+
 void PGloveBase::onToolTouchAble(QXSprite* tool, engine::Touch*) {
   if (!tool || !tool->isEnabled()) return;
   tool->loadSpriteTextureAddSuffix("_", "1", false);
@@ -136,15 +158,18 @@ void PGloveBase::onToolTouchAble(QXSprite* tool, engine::Touch*) {
   gloveSound_ = QXUtils::playEffect("sfx_glove_1", true);
 }
 
-bool PGloveBase::onToolWillMoveTo(QXSprite* tool, QXMoveEvent*) {
+bool PGloveBase::onToolWillMoveTo(QXSprite* tool, QXMoveEvent* event) {
   if (!tool || !tool->isEnabled() || isCompleted() || found_) return false;
-  return !findTarget(tool);
+  return !findTarget(tool, event);
 }
 
 void PGloveBase::onToolTouchEnded(QXSprite* tool, QXMoveEvent*) {
   if (!tool) return;
   tool->loadSpriteTextureRemoveSuffix("_", false);
-  if (!found_) restoreToolStatus();
+  if (!found_ && !isCompleted()) {
+    restoreToolStatus();
+    missed();
+  }
   found_ = false;
   removeParticle(kGloveParticleTag, tool);
   QXUtils::stopEffect(gloveSound_);
@@ -313,8 +338,13 @@ void PGloveBase::moveOutBox() {
   if (box_) box_->runAction(engine::MoveTo::create(kToolSeconds, box_->getSavedPosition()));
 }
 
+int PGloveBase::removedCount() const {
+  return static_cast<int>(std::count_if(targets_.begin(), targets_.end(), [](QXSprite* t) { return isRemoved(t); }));
+}
+
 void PGloveBase::onTweezersTouchAble(engine::Node*, engine::Touch*) {
   tweezersHeld_ = true;
+  removedAtTouch_ = removedCount();
   removeParticle(kTipParticleTag, cure_);
   QXUtils::playEffect("sfx_glove_5");
 }
@@ -322,14 +352,10 @@ void PGloveBase::onTweezersTouchAble(engine::Node*, engine::Touch*) {
 bool PGloveBase::onTweezersMoving(engine::Node*, QXMoveEvent* event) {
   if (!tweezers_ || tweezersRefused()) return false;
   engine::Rect body = tweezers_->getContentRectInWorld();
-  const float inset = scaled(kTipInset), tipSize = scaled(kTipSize), fingertip = scaled(kFingertip);
+  const float inset = scaled(kTipInset), tipSize = scaled(kTipSize);
   engine::Rect tip(body.getMinX() - inset, body.getMaxY() - inset, tipSize, tipSize);
   // The tweezers act at their tip and at the finger that holds them: a child looks at the finger.
-  engine::Rect finger = tip;
-  if (event && event->touch) {
-    engine::Vec2 at = event->touch->getLocation();
-    finger = {at.x - fingertip / 2, at.y - fingertip / 2, fingertip, fingertip};
-  }
+  engine::Rect finger = event && event->touch ? fingertip(event) : tip;
   auto reaches = [&](engine::Rect area) { return area.intersectsRect(tip) || area.intersectsRect(finger); };
   for (QXSprite* target : targets_) {
     if (holding_ || !target || isRemoved(target) || !reaches(target->getContentRectInWorld())) continue;
@@ -368,6 +394,8 @@ bool PGloveBase::onTweezersMoving(engine::Node*, QXMoveEvent* event) {
 
 void PGloveBase::onTweezersEnded(engine::Node*, QXMoveEvent*) {
   tweezersHeld_ = false;
+  // Let go holding a piece, or without having picked one: the hand shows the way.
+  if (!tweezersDone_ && (holding_ || removedCount() == removedAtTouch_)) missed();
   holding_ = false;
   if (!tweezers_) return;
   tweezers_->loadSpriteTextureRemoveSuffix("-", false);
@@ -382,18 +410,22 @@ void PGloveBase::onTweezersEnded(engine::Node*, QXMoveEvent*) {
 void PGloveBase::onCottonTouchAble(engine::Node*, engine::Touch*) {
   if (!cotton_) return;
   cottonHeld_ = true;
+  stainAtTouch_ = sanitizer_ ? sanitizer_->getOpacity() : 0;
   if (cottonClearsTipParticle()) removeParticle(kTipParticleTag, cure_);
   if (cottonShowsHeldPicture()) cotton_->loadSpriteTextureAddSuffix("_", "01", false);
   cotton_->runAction(engine::RotateTo::create(kToolSeconds, kCottonTurn));
   QXUtils::playEffect("sfx_glove_5");
 }
 
-bool PGloveBase::onCottonMoving(engine::Node*, QXMoveEvent*) {
+bool PGloveBase::onCottonMoving(engine::Node*, QXMoveEvent* event) {
   if (!cotton_ || isCompleted() || cottonDone_) return false;
   engine::Rect body = cotton_->getContentRectInWorld();
   const float tipSize = scaled(kTipSize);
   engine::Rect tip(body.getMinX(), body.getMaxY() - tipSize, tipSize, tipSize);
-  if (wound_ && sanitizer_ && wound_->getContentRectInWorld().intersectsRect(tip)) {
+  // Like the tweezers, at its tip and at the finger.
+  engine::Rect wound = wound_ ? wound_->getContentRectInWorld() : engine::Rect{};
+  bool onWound = wound.intersectsRect(tip) || (event && event->touch && wound.intersectsRect(fingertip(event)));
+  if (wound_ && sanitizer_ && onWound) {
     int64_t now = QXUtils::millisecond();
     if (now - lastRubSound_ > kRubSoundMillis) {
       rubSound_ = QXUtils::playEffect("sfx_glove_2");
@@ -419,6 +451,7 @@ bool PGloveBase::onCottonMoving(engine::Node*, QXMoveEvent*) {
 void PGloveBase::onCottonEnded(engine::Node*, QXMoveEvent*) {
   if (!cotton_ || cottonDone_) return;
   cottonHeld_ = false;
+  if (!sanitizer_ || sanitizer_->getOpacity() == stainAtTouch_) missed();  // it never rubbed the wound
   cotton_->loadSpriteTextureRemoveSuffix("_", false);
   parkAtRight(cotton_);
   QXUtils::stopEffect(rubSound_);

@@ -80,6 +80,9 @@ class PGloveBase : public PBase {
   virtual engine::Node* tipParticleSpot(QXSprite* glove) { return glove; }
   // The tool that comes in once the disease is found.
   virtual QXSprite* firstTool() const { return tweezers_; }
+  bool isUnderway() const override { return underway_; }
+  // The tweezers onto the next piece and it into the tray, the cotton onto the wound.
+  NextTouch toolTouch() const override;
 
   // --- tweezers: what they show while carrying a target and what lands in the tray
   virtual std::string loadedSuffix(QXSprite*) const { return {}; }
@@ -140,6 +143,9 @@ class PGloveBase : public PBase {
   QXSprite* sanitizer_ = nullptr;   // in the layout
   engine::RefPtr<QXSprite> tweezers_, box_, cotton_;
   bool found_ = false;
+  bool underway_ = false;  // found once
+  int removedAtTouch_ = 0;    // pieces in the tray when the tweezers were taken
+  int stainAtTouch_ = 0;      // the disinfectant's opacity when the cotton was taken
   bool tweezersHeld_ = false;
   bool holding_ = false;
   QXSprite* heldTarget_ = nullptr;
@@ -154,6 +160,8 @@ class PGloveBase : public PBase {
   void playParticle();
   void toolImpactCallBack();
   void parkAtRight(QXSprite* tool);
+  int removedCount() const;
   void sendHome(QXSprite* tool);
-  bool findTarget(QXSprite* glove);
+  bool findTarget(QXSprite* glove, QXMoveEvent* event);
+  static engine::Rect fingertip(QXMoveEvent* event);
 };

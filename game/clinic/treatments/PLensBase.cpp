@@ -95,6 +95,7 @@ void PLensBase::onToolTouchEnded(QXSprite*, QXMoveEvent*) {
     if (zoomsOutModelOnRelease()) cure_->zoomOutModel();
   }
   restoreToolStatus();
+  missed();
 }
 
 void PLensBase::onToolRestored() {

@@ -65,6 +65,7 @@ class PLensBase : public PBase {
   virtual void playFindDiseaseAni();
   // A lens let go without a find also zooms the puppy back.
   virtual bool zoomsOutModelOnRelease() const { return false; }
+  bool isUnderway() const override { return found_; }
 
   // Loads the layout, drops its placeholder "model" and puts it on the puppy.
   void loadDisease(const std::string& file, int zOrder);

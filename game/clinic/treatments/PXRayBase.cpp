@@ -275,6 +275,8 @@ void PXRayBase::state_check() {
   findBoneHurt();
 }
 
+NextTouch PXRayBase::toolTouch() const { return {getCureState() == Check ? joyStick_.get() : nullptr}; }
+
 void PXRayBase::moveWindow(engine::Vec2 by) {
   for (engine::Node* node : {static_cast<engine::Node*>(stencil_), static_cast<engine::Node*>(marker_),
                              static_cast<engine::Node*>(machine_)})

@@ -61,6 +61,10 @@ class PXRayBase : public PCureBase {
   static constexpr int kXRayZ = 250;
 
  protected:
+  // A tap on the tray tool brings the machine.
+  NextTouch trayTouch() const override { return {tool_}; }
+  // The joystick while the window looks for the break.
+  NextTouch toolTouch() const override;
   bool trayToolEnabled() const;
   // Draws which of `count` breaks the disease layout shows, shows it and aims at its spot.
   void chooseVariant(int count);

@@ -24,6 +24,7 @@
 #include "game/clinic/ClinicDraw.h"
 #include "game/clinic/Cure.h"
 #include "game/clinic/PCureBase.h"
+#include "game/framework/QXIdleHint.h"
 #include "game/framework/QXLayerJson.h"
 #include "game/framework/QXSkeletonDataCache.h"
 #include "game/framework/QXSprite.h"
@@ -77,6 +78,57 @@ class ClinicTest : public apptest::AppSceneTest {
   }
 
   static engine::Vec2 world(engine::Node* node) { return PCureBase::worldPosition(node); }
+
+  // Where the idle hand's fingertip is, and the middle of what it points at.
+  engine::Vec2 hand() const {
+    QXIdleHint* hint = cure->getIdleHint();
+    return hint->convertToWorldSpace(hint->getChildren().front()->getPosition());
+  }
+  static engine::Vec2 middle(engine::Node* node) {
+    engine::Rect box = QXUtils::calculateAABBInWorld(node);
+    return {box.getMidX(), box.getMidY()};
+  }
+  enum class Wait {
+    Idle,       // six seconds from the last touch
+    AfterMiss,  // only as long as the missed tool takes to slide home
+  };
+  // The hand shows on `target` and, for a drag, slides on to `destination`; the next touch
+  // takes it away.
+  void expectIdleHand(engine::Node* target, engine::Node* destination = nullptr, Wait wait = Wait::Idle) {
+    ASSERT_NE(target, nullptr);
+    QXIdleHint* hint = cure->getIdleHint();
+    if (wait == Wait::AfterMiss) {
+      play(Cure::kToolHomeSeconds);
+    } else {
+      touchNowhere();
+      this->wait(QXIdleHint::kIdleSeconds - 0.5f);
+      EXPECT_FALSE(hint->isShowing()) << "not before six idle seconds";
+      this->wait(0.5f);
+    }
+    play(1 / 60.0f);
+    ASSERT_TRUE(hint->isShowing());
+    EXPECT_LT(hand().distance(middle(target)), 2) << "on what to touch";
+    if (destination) {
+      engine::Vec2 to = middle(destination);
+      play(1.9f);
+      EXPECT_LT(hand().distance(to), 2) << "slid to where it goes";
+    }
+    touchNowhere();
+    EXPECT_FALSE(hint->isShowing()) << "a touch takes it away";
+  }
+  // Idle seconds in one frame: nothing here needs the frames between.
+  void wait(float seconds) {
+    engine::Clock::advanceOverride(static_cast<int64_t>(seconds * 1000));
+    harness_->director()->mainLoop(seconds);
+  }
+  // A tap where nothing answers.
+  void touchNowhere() {
+    const engine::Vec2 nowhere{512, 760};
+    harness_->touchDown(9, nowhere);
+    play(1 / 60.0f);
+    harness_->touchUp(9, nowhere);
+    play(1 / 60.0f);
+  }
   engine::Node* tray(int slot) const { return cure->getToolJson()->getSubNodeByKey(QXUtils::stringAddInt("tool", slot, 3)); }
   engine::Node* checkMark(int slot) const {
     return cure->getToolJson()->getSubNodeByKey(QXUtils::stringAddInt("tool", slot, 3) + "_ok");

@@ -1,6 +1,9 @@
 // The heart and temperature checks played through each of their outcomes.
 #include "tests/game/clinic/ClinicTestSupport.h"
 
+#include <functional>
+#include <utility>
+
 #include "engine/nodes/ProgressTimer.h"
 #include "game/clinic/treatments/P010.h"
 #include "game/clinic/treatments/P011.h"
@@ -95,7 +98,7 @@ TEST_F(ChecksTest, AnIllHeartIsCuredPillByPillAndAStrayPillGoesBack) {
 }
 
 // A fingertip's width off still lands the pad on the heart; a real miss sends the pad back
-// while the arrow stays a moment to show where it goes.
+// while the hand shows at once where it goes.
 TEST_F(ChecksTest, APadDroppedWithinAFingertipOfTheHeartStillCounts) {
   struct Case {
     engine::Vec2 miss;
@@ -109,11 +112,8 @@ TEST_F(ChecksTest, APadDroppedWithinAFingertipOfTheHeartStillCounts) {
     play(0.2f);
     EXPECT_EQ(heart->getElectrode()->isVisible(), c.counts);
     EXPECT_EQ(heart->getCureState() == Inactive, !c.counts);
-    if (!c.counts) {
-      EXPECT_NE(find("hint"), nullptr) << "the arrow shows where the pad goes";
-      play(1.5f);
-      EXPECT_EQ(find("hint"), nullptr);
-    }
+    play(Cure::kToolHomeSeconds);
+    EXPECT_EQ(cure->getIdleHint()->isShowing(), !c.counts) << "after a miss the hand shows where the pad goes";
   }
 }
 
@@ -192,6 +192,55 @@ TEST_F(ChecksTest, AfterTheResultTheThermometerCannotStartAgain) {
   EXPECT_EQ(temperature->getCureState(), Curing);
   EXPECT_FALSE(temperature->isMeasuring());
   EXPECT_EQ(cure->getActiveDisease(), nullptr) << "the tray is free for the other tools";
+}
+
+// Each step of the two checks and their cures: six idle seconds show the hand on what to touch
+// next and where it goes.
+TEST_F(ChecksTest, SixIdleSecondsShowTheHandOnEachStepsNextTouch) {
+  using Step = std::pair<engine::Node*, engine::Node*>;
+  struct Case {
+    const char* what;
+    const char* treatment;
+    std::function<Step()> reach;
+  };
+  auto fever = [this] {
+    thermometerInMouth(2);
+    play(5.2f);
+  };
+  const Case cases[] = {
+      {"the pad onto the heart", "P010", [this] { return Step{tray(1), find("heart_pad")}; }},
+      {"a pill into the mouth", "P010",
+       [this] {
+         P010* heart = electrodeOnHeart(false);
+         play(5.0f);
+         return Step{heart->getPillBox()->getSubNodeByKey("Image_1")->getChildren().front(), find("mouth")};
+       }},
+      {"the thermometer into the mouth", "P011", [this] { return Step{tray(1), find("mouth")}; }},
+      {"a pill from the box into the mouth", "P011",
+       [this] {
+         thermometerInMouth(1);
+         play(5.2f);
+         return Step{find("pillbox"), find("mouth_pill")};
+       }},
+      {"the ice bag onto the head", "P011",
+       [this, fever] {
+         fever();
+         return Step{find("icebag"), find("head_front")};
+       }},
+      {"the ice bag into its tray", "P011",
+       [this, fever] {
+         fever();
+         dragNode("icebag", world(find("head_front")), 0.2f);
+         play(2.7f);
+         return Step{find("icebag"), find("icetray")};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(enter(kCara, {c.treatment}), nullptr);
+    auto [target, destination] = c.reach();
+    expectIdleHand(target, destination);
+  }
 }
 
 }  // namespace

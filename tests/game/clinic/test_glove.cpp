@@ -2,12 +2,17 @@
 // the kidney tray, the cotton's rub, the stitches and the plaster list.
 #include "tests/game/clinic/ClinicTestSupport.h"
 
+#include <functional>
+#include <utility>
+
 #include "game/clinic/treatments/P001.h"
 #include "game/clinic/treatments/P003.h"
 #include "game/clinic/treatments/P004.h"
 #include "game/clinic/treatments/P005.h"
 #include "game/framework/QXLayerJsonEx.h"
+#include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXVScrollLayer.h"
+#include "game/pet/PetModel.h"
 
 namespace {
 
@@ -377,6 +382,132 @@ TEST_F(GloveTest, APlasterPulledOutOfAScrolledListCoversTheBiteAndATapPeelsItOff
   harness_->tap(applied);
   play(0.3f);
   EXPECT_EQ(finished, std::vector<std::string>{"P005"});
+}
+
+// Each step of the glove treatments, reached as a child plays it: six idle seconds show the hand
+// on what to touch next and, for a drag, where it goes.
+TEST_F(GloveTest, SixIdleSecondsShowTheHandOnEachStepsNextTouch) {
+  using Step = std::pair<engine::Node*, engine::Node*>;
+  struct Case {
+    const char* what;
+    const char* treatment;
+    std::function<Step(PGloveBase*)> reach;
+  };
+  auto found = [this](PGloveBase* t) { gloveTo(world(t->getTargets().front())); };
+  auto bitten = [this, found](PGloveBase* t) {
+    found(t);
+    // The finger itself on each bug, then over the tray; on the way the tweezers may pick the other.
+    for (int pass = 0; pass < 2; ++pass)
+      for (QXSprite* bug : t->getTargets())
+        if (!PGloveBase::isRemoved(bug)) {
+        stroke(t->getTweezers(), {}, {world(bug)}, false);
+        play(0.3f);
+        Vec2 box = boxPoint(t, 0.3f);
+        harness_->touchMove(0, box);
+        play(1 / 60.0f);
+        release(box);
+      }
+    play(0.6f);
+    disinfect(t);
+    play(0.3f);
+  };
+  const Case cases[] = {
+      {"the glove onto the puppy", "P001",
+       [this](PGloveBase*) { return Step{tray(1), cure->getModel()->getSkeleton()}; }},
+      {"the tweezers onto a shard", "P001",
+       [found](PGloveBase* t) {
+         found(t);
+         return Step{t->getTweezers(), t->getTargets()[0]};
+       }},
+      {"the tweezers onto the next shard", "P001",
+       [this, found](PGloveBase* t) {
+         found(t);
+         pullOut(t, t->getTargets()[0]);
+         return Step{t->getTweezers(), t->getTargets()[1]};
+       }},
+      {"the cotton onto the sore", "P003",
+       [found](PGloveBase* t) {
+         found(t);
+         return Step{t->getCotton(), t->getWound()};
+       }},
+      {"the gauze onto the sore", "P003",
+       [this, found](PGloveBase* t) {
+         found(t);
+         disinfect(t);
+         return Step{dynamic_cast<P003*>(t)->getGauze(), t->getWound()};
+       }},
+      {"the needle along its whole stroke", "P004",
+       [this, found](PGloveBase* t) {
+         found(t);
+         disinfect(t);
+         play(0.5f);
+         return Step{dynamic_cast<P004*>(t)->getNeedle(), find("strokeend")};
+       }},
+      {"a plaster onto the bite", "P005",
+       [this, bitten](PGloveBase* t) {
+         bitten(t);
+         return Step{find("plaster_1"), t->getWound()};
+       }},
+      {"a tap on the shining plaster", "P005",
+       [this, bitten](PGloveBase* t) {
+         bitten(t);
+         auto* bugs = dynamic_cast<P005*>(t);
+         drag(world(find("plaster_1")), world(t->getWound()), 20);
+         play(2.5f);
+         return Step{bugs->getAppliedPlaster(), nullptr};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* treatment = open<PGloveBase>(kCara, c.treatment);
+    ASSERT_NE(treatment, nullptr);
+    auto [target, destination] = c.reach(treatment);
+    expectIdleHand(target, destination);
+  }
+}
+
+// The glove finds under the finger, wherever it was taken; a drop that finds nothing, with the
+// glove or the tweezers, shows the hand at once.
+TEST_F(GloveTest, AToolActsUnderTheFingerAndAMissShowsTheHandAtOnce) {
+  P001* shards = open<P001>(kCara, "P001");
+  ASSERT_NE(shards, nullptr);
+  QXSprite* glove = dynamic_cast<QXSprite*>(tray(1));
+  QXSprite* shard = shards->getTargets().front();
+
+  drag(world(glove), {560, 700}, 20);
+  expectIdleHand(glove, cure->getModel()->getSkeleton(), Wait::AfterMiss);
+
+  // Taken by its left edge, the glove's middle trails the finger on the right: only the
+  // fingertip, just off the shard's right edge, meets it.
+  engine::Rect box = glove->getContentRectInWorld();
+  Vec2 grip{box.getMinX() + 4, box.getMidY()};
+  Vec2 fingertipOff{shard->getContentRectInWorld().getMaxX() + 15, world(shard).y};
+  drag(grip, fingertipOff, 20);
+  play(1.8f);
+  ASSERT_TRUE(shards->isFound() || shards->getTweezers()->isVisible()) << "found a fingertip off";
+
+  play(0.3f);
+  stroke(shards->getTweezers(), kTweezersTip, {{600, 650}});
+  expectIdleHand(shards->getTweezers(), shard, Wait::AfterMiss);
+}
+
+// A child who follows the hand sews: the needle dragged from where it waits to the mark the hand
+// slides to sews each stitch, the middle one downwards.
+TEST_F(GloveTest, TheNeedleDraggedWhereTheHandSlidesSewsEachStitch) {
+  for (int puppy : {1, kCara}) {
+    SCOPED_TRACE(puppy);
+    P004* cut = open<P004>(puppy, "P004");
+    ASSERT_NE(cut, nullptr);
+    gloveTo(world(cut->getWound()));
+    disinfect(cut);
+    play(0.5f);
+    for (int stitch = 1; stitch <= P004::kStitches; ++stitch) {
+      drag(middle(cut->getNeedle()), world(find("strokeend")), 30);
+      play(0.6f);
+      EXPECT_EQ(cut->getStitch(), std::min(stitch + 1, P004::kStitches)) << "stitch " << stitch;
+    }
+    EXPECT_TRUE(cut->isCompleted());
+  }
 }
 
 // On the wide shapes too the tools come in at the puppy's scale and in view, the tweezers reach

@@ -2,6 +2,9 @@
 // brushing and the salve.
 #include "tests/game/clinic/ClinicTestSupport.h"
 
+#include <functional>
+#include <utility>
+
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "game/clinic/treatments/P006.h"
@@ -9,6 +12,7 @@
 #include "game/clinic/treatments/P008.h"
 #include "game/clinic/treatments/P009.h"
 #include "game/framework/QXLayerJsonEx.h"
+#include "game/framework/QXSkeletonAnimation.h"
 #include "game/pet/PetModel.h"
 
 namespace {
@@ -285,6 +289,80 @@ TEST_F(LensTest, OneBlobOfSalveRunsOutBeforeASoreHealsAndTheTubeServesAnother) {
   EXPECT_TRUE(lens->isCompleted()) << "103 rubs heal a sore";
   EXPECT_EQ(sore->getOpacity(), 0);
   EXPECT_EQ(finished, std::vector<std::string>{"P009"});
+}
+
+// Each step of the lens treatments: six idle seconds show the hand on what to touch next, and a
+// lens let go away from the disease shows the way as soon as it is home.
+TEST_F(LensTest, SixIdleSecondsShowTheHandOnEachStepsNextTouch) {
+  using Step = std::pair<engine::Node*, engine::Node*>;
+  struct Case {
+    const char* what;
+    std::function<Step()> reach;
+    Wait wait;
+  };
+  const Case cases[] = {
+      {"the lens let go away from the disease",
+       [this] {
+         enter(kCara, {"P006", kEmptySlot, kEmptySlot, kEmptySlot});
+         drag(world(tray(1)), world(tray(1)) + Vec2{-150, -500}, 20);
+         return Step{tray(1), cure->getModel()->getSkeleton()};
+       },
+       Wait::AfterMiss},
+      {"a squeeze on the clipper",
+       [this] {
+         play(1.0f);
+         return Step{lensOnDisease<P006>("P006")->getClipper(), nullptr};
+       },
+       Wait::Idle},
+      {"a squeeze on the dropper",
+       [this] {
+         play(1.0f);
+         return Step{lensOnDisease<P007>("P007")->getDropper(), nullptr};
+       },
+       Wait::Idle},
+      {"the brush onto the tartar",
+       [this] {
+         auto* lens = lensOnDisease<P008>("P008");
+         play(1.0f);
+         return Step{lens->getBrush(), find("dreg001")};
+       },
+       Wait::Idle},
+      {"a tap on the tube",
+       [this] {
+         auto* lens = lensOnDisease<P009>("P009");
+         play(0.5f);
+         return Step{lens->getTube(), nullptr};
+       },
+       Wait::Idle},
+      {"the salve onto a sore",
+       [this] {
+         auto* lens = lensOnDisease<P009>("P009");
+         play(0.5f);
+         harness_->tap(world(find("to_tool")));
+         play(0.8f);
+         return Step{lens->getBlob(), find("disease_sore1")};
+       },
+       Wait::Idle},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto [target, destination] = c.reach();
+    expectIdleHand(target, destination, c.wait);
+  }
+}
+
+// The hand leads the finger to the tartar: a bit comes off under the finger as well as under the
+// brush's head, which rides high above it.
+TEST_F(LensTest, TartarComesOffUnderTheFingerThatHoldsTheBrush) {
+  auto* lens = lensOnDisease<P008>("P008");
+  play(1.0f);
+  auto* tartar = dynamic_cast<QXSprite*>(find("dreg001"));
+  ASSERT_NE(tartar, nullptr);
+  drag(world(lens->getBrush()), world(tartar), 20, 0, false);
+  EXPECT_FALSE(tartar->getContentRectInWorld().containsPoint(world(lens->getBrush()))) << "the head is elsewhere";
+  EXPECT_EQ(tartar->getUserTag(), P008::kFallenTag);
+  harness_->touchUp(0, world(tartar));
+  play(1 / 60.0f);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // the bone puzzle takes each piece only on the slot with its tag.
 #include "tests/game/clinic/ClinicTestSupport.h"
 
+#include <functional>
+#include <utility>
+
 #include "game/clinic/treatments/P012.h"
 #include "game/clinic/treatments/P013.h"
 #include "game/framework/KQJoyStick.h"
@@ -209,6 +212,69 @@ TEST_F(XRayTest, KubyNeverGetsTheXRayEvenWhenAskedFor) {
   constexpr int kKuby = 2;
   ASSERT_NE(enter(kKuby, {"P012", "P013"}), nullptr);
   for (int slot = 1; slot <= 4; ++slot) EXPECT_EQ(dynamic_cast<PXRayBase*>(tray(slot)->getUserObject()), nullptr);
+}
+
+// Each step of the X-ray and its two cures: the hand shows on what to touch next and where it
+// goes, after six idle seconds or, for a bone piece dropped on the wrong outline, at once.
+TEST_F(XRayTest, TheHandShowsEachStepsNextTouch) {
+  using Step = std::pair<engine::Node*, engine::Node*>;
+  struct Case {
+    const char* what;
+    std::function<Step()> reach;
+    Wait wait;
+  };
+  auto curing = [this](auto* xray) {
+    windowOverBreak(xray, xray->getDiseaseLayer()->getSubNodeByKey("bone_hurt_pos_" + std::to_string(xray->getVariant())));
+    play(3);
+    return xray;
+  };
+  auto outline = [](QXLayerJson* bones, engine::Node* piece) {
+    for (int s = 0; s < P013::kPieces; ++s)
+      if (engine::Node* slot = bones->getSubNodeByKey("bone_" + std::to_string(s)); slot->getTag() == piece->getTag())
+        return slot;
+    return static_cast<engine::Node*>(nullptr);
+  };
+  const Case cases[] = {
+      {"a tap on the X-ray",
+       [this] {
+         enter(kCara, {"P012"});
+         return Step{tray(1), nullptr};
+       },
+       Wait::Idle},
+      {"the joystick", [this] { return Step{examine<P012>(kCara, "P012")->getJoyStick(), nullptr}; }, Wait::Idle},
+      {"the gauze swiped the way of the wrap",
+       [this, curing] {
+         P012* xray = curing(examine<P012>(kCara, "P012"));
+         EXPECT_TRUE(cure->getIdleHint()->isShowing()) << "the first swipe shows at once";
+         return Step{xray->getGauze(), find("wrapend")};
+       },
+       Wait::Idle},
+      {"a bone piece onto its outline",
+       [this, curing, outline] {
+         QXLayerJson* bones = curing(examine<P013>(kBuck, "P013"))->getBoneLayout();
+         engine::Node* piece = bones->getSubNodeByKey("bone_00");
+         return Step{piece, outline(bones, piece)};
+       },
+       Wait::Idle},
+      {"a bone piece dropped on another outline",
+       [this, curing, outline] {
+         QXLayerJson* bones = curing(examine<P013>(kBuck, "P013"))->getBoneLayout();
+         engine::Node* piece = bones->getSubNodeByKey("bone_00");
+         engine::Node* own = outline(bones, piece);
+         for (int s = 0; s < P013::kPieces; ++s)
+           if (engine::Node* slot = bones->getSubNodeByKey("bone_" + std::to_string(s)); slot != own) {
+             drag(world(piece), world(slot), 10);
+             break;
+           }
+         return Step{piece, own};
+       },
+       Wait::AfterMiss},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto [target, destination] = c.reach();
+    expectIdleHand(target, destination, c.wait);
+  }
 }
 
 }  // namespace
