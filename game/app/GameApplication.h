@@ -17,6 +17,14 @@ extern float TO_SCALE_HEIGHT;
 inline float scaled(float points) { return points * TO_SCALE_HEIGHT; }
 inline engine::Vec2 scaled(engine::Vec2 points) { return points * TO_SCALE_HEIGHT; }
 
+// A fingertip, in layout points: a drop this near its target still lands on it.
+inline constexpr float kFingertip = 40;
+// `box` (world points) grown on every side by a fingertip at the screen's scale.
+inline engine::Rect grownByFingertip(const engine::Rect& box) {
+  const float reach = scaled(kFingertip);
+  return {box.getMinX() - reach, box.getMinY() - reach, box.size.width + 2 * reach, box.size.height + 2 * reach};
+}
+
 // Runs the delayed start tasks (other-games catalogue, rating prompt) 2 s after start-up and after
 // long absences.
 class SessionTimer : public engine::Ref {

@@ -29,9 +29,7 @@ float modelScaleInRoom(int room, int modelNo) {
 }
 
 engine::Rect withinFingertip(const engine::Node* node) {
-  engine::Rect box = QXUtils::calculateAABBInWorld(node);
-  const float reach = kFingertip * TO_SCALE_HEIGHT;  // the home's layouts stand at this scale
-  return {box.getMinX() - reach, box.getMinY() - reach, box.size.width + 2 * reach, box.size.height + 2 * reach};
+  return grownByFingertip(QXUtils::calculateAABBInWorld(node));
 }
 
 engine::Node* shownCloseButton(const ZQSnapshotLayer* photo) {

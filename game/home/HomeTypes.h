@@ -42,8 +42,6 @@ struct NextTouch {
   engine::Node* destination = nullptr;
 };
 
-// A fingertip, in design points: a drop this near its target still lands on it.
-inline constexpr float kFingertip = 40;
 // `node`'s box on the screen grown by a fingertip (world points).
 engine::Rect withinFingertip(const engine::Node* node);
 // The close button of a photo frame that shows, else null.

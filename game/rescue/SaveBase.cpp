@@ -77,9 +77,7 @@ void SaveBase::onPurgeTextures(float) {
 }
 
 bool SaveBase::withinFingertip(const engine::Rect& target, engine::Vec2 touch) {
-  engine::Rect near{target.getMinX() - kFingertip, target.getMinY() - kFingertip, target.size.width + 2 * kFingertip,
-                    target.size.height + 2 * kFingertip};
-  return near.containsPoint(touch);
+  return grownByFingertip(target).containsPoint(touch);
 }
 
 // --- the idle hint

@@ -44,8 +44,7 @@ class SaveBase : public QXLayer {
   bool isLeaving() const { return leaving_; }
   QXIdleHint* getIdleHint() const { return idleHint_; }
 
-  // A fingertip: a touch this close to a target's box, in world points, counts as on it.
-  static constexpr float kFingertip = 40;
+  // A touch a fingertip from a target's box (world points) counts as on it.
   static bool withinFingertip(const engine::Rect& target, engine::Vec2 touch);
 
   static constexpr const char* kFirstSavedKey = "isFirstSaved";

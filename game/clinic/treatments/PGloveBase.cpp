@@ -33,7 +33,6 @@ constexpr float kHideAfterHome = 0.5f;
 constexpr float kBoxBackDelay = 0.1f;
 constexpr float kTipSize = 25;
 constexpr float kTipInset = 10;
-constexpr float kFingertip = 40;  // the square a fingertip covers
 constexpr float kDropShare = 0.75f;
 constexpr float kCottonTurn = -45;
 // Zoomed twice on an anchor in this range, the room still fills the window: no edge shows.
