@@ -139,6 +139,7 @@ void SaveCara::initControls() {
     joystick_->setOnlyAllowX(true);
     joystick_->setDisableJoyStick(true);
     joystick_->setRaduis(static_cast<int>(kJoystickRadius * s));
+    joystick_->screenHold = ScreenHold::NearestSide;
     addChild(joystick_, kControlZOrder);
   }
   button_ = QXSprite::create("game/titlesgame/cara/button.png");
@@ -147,6 +148,7 @@ void SaveCara::initControls() {
     button_->setScale(s);
     button_->setPosition(parkedRight(button_));
     button_->saveCurrentPosition();
+    button_->screenHold = ScreenHold::NearestSide;
     button_->setAutoRegisterTouchDelegate(false, false);
     button_->swallowsTouches = true;
     button_->touchPriority = kButtonTouchPriority;
