@@ -350,7 +350,9 @@ float SaveCara::layoutNodeWorldX(const char* key) const {
 void SaveCara::state_playerPullCaraToSavePlace() {
   if (!claw_) return;
   float drain = layoutNodeWorldX("trap");
-  if (std::fabs(claw_->getPositionX() + velocity_.x - drain) > kClawBand) velocity_ = {};
+  // Beyond the band (where a window that changed shape can leave it) the claw only comes back.
+  float from = std::fabs(claw_->getPositionX() - drain), to = std::fabs(claw_->getPositionX() + velocity_.x - drain);
+  if (to > kClawBand && to >= from) velocity_ = {};
   bool moving = velocity_.x != 0 || velocity_.y != 0;
   if (moving && clawSound_ == -1) clawSound_ = QXUtils::playEffect("sfx_save5_8", true);
   if (!moving) stopLoop(clawSound_);
