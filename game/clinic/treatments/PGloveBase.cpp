@@ -188,6 +188,7 @@ QXSprite* PGloveBase::makeTool(const std::string& picture, const std::string& na
   tool->setPosition(fromLeft ? engine::Vec2{-size.width / 2, win.height / 2}
                              : engine::Vec2{win.width + size.width, win.height / 2});
   tool->saveCurrentPosition();
+  tool->screenHold = ScreenHold::NearestSide;  // it waits, and parks, by a side
   tool->moveAble = true;
   tool->setNewTouchPriority(kToolPriority);
   tool->swallowsTouches = false;
@@ -210,6 +211,7 @@ void PGloveBase::makeBox() {
   box_->setName("glove_box");
   box_->setPosition({-box_->getContentSize().width / 2, winSize().height / 2});
   box_->saveCurrentPosition();
+  box_->screenHold = ScreenHold::NearestSide;
   cure_->addChild(box_);
 }
 
