@@ -83,6 +83,26 @@ TEST_F(ScreenRefitTest, EachNodeFollowsTheNewShapeByItsHold) {
   }
 }
 
+TEST_F(ScreenRefitTest, ANodeDockedAtASideInsideALayoutStaysDockedAndTakesTheLayoutsScale) {
+  auto layer = engine::createAutoreleased<ListeningLayer>();
+  ASSERT_TRUE(layer->init());
+  scene()->addChild(layer);
+  engine::Node* layout = engine::Node::create();
+  layout->setPosition({512, 384});
+  layout->setScale(0.8f);
+  layer->addChild(layout);
+  QXSprite* tray = place(layout, {600, 100}, ScreenHold::NearestSide);  // on screen at (992, 464)
+
+  refitScene(scene(), 0.5f);
+  EXPECT_FLOAT_EQ(layout->getScale(), 0.4f);
+  EXPECT_FLOAT_EQ(tray->getScale(), 0.8f);
+  Vec2 onScreen = layout->convertToWorldSpace(tray->getPosition());
+  EXPECT_NEAR(onScreen.x, 1008, 0.01f);  // half as far from the right side
+  EXPECT_NEAR(onScreen.y, 424, 0.01f);
+  Vec2 saved = layout->convertToWorldSpace(tray->getSavedPosition());
+  EXPECT_NEAR(saved.x, 1008, 0.01f);
+}
+
 TEST_F(ScreenRefitTest, ADraggedNodesBoundsFollowItsLayout) {
   auto layer = engine::createAutoreleased<ListeningLayer>();
   ASSERT_TRUE(layer->init());
