@@ -65,11 +65,11 @@ bool ZQSnapshotLayer::init() {
   addChild(frame_);
   photo_ = engine::Sprite::create();
   addChild(photo_);
-  fitFrameToVisibleArea();
+  updateScalesToVisibleArea();
   return true;
 }
 
-void ZQSnapshotLayer::fitFrameToVisibleArea() {
+void ZQSnapshotLayer::updateScalesToVisibleArea() {
   engine::Size visible = engine::Director::getInstance()->getVisibleSize();
   scaleToWidth_ = visible.width / frame_->getContentSize().width;
   scaleToHeight_ = visible.height / frame_->getContentSize().height;
@@ -123,7 +123,7 @@ void ZQSnapshotLayer::show(engine::Texture2D* texture, bool flash) {
     QZ_LOGE(kTag, "%s: %s", "ZQSnapshotLayer::show", "no picture to show");
     return;
   }
-  fitFrameToVisibleArea();  // the window may have changed shape since the layer was made
+  updateScalesToVisibleArea();  // the window may have changed shape since the layer was made
   engine::Director* director = engine::Director::getInstance();
   engine::Size window = director->getWinSize(), visible = director->getVisibleSize();
   float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
