@@ -4,6 +4,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Transition.h"
+#include "engine/nodes/LayerColor.h"
 #include "game/framework/KQJoyStick.h"
 #include "game/framework/QXBase.h"
 #include "game/framework/QXLayer.h"
@@ -26,10 +27,12 @@ engine::Rect refitRect(engine::Rect rect, float ratio, bool bySide) {
   return {origin.x, origin.y, rect.size.width * ratio, rect.size.height * ratio};
 }
 
-// Touchable nodes say how they hold; every other node follows the layout.
+// Touchable nodes say how they hold; a colour fill (a dialog's mask) covers the screen whatever
+// its shape; every other node follows the layout.
 ScreenHold holdOf(engine::Node* node) {
   if (auto* own = dynamic_cast<QXBase*>(node)) return own->screenHold;
   if (auto* stick = dynamic_cast<KQJoyStick*>(node)) return stick->screenHold;
+  if (dynamic_cast<engine::LayerColor*>(node)) return ScreenHold::Children;
   return ScreenHold::Layout;
 }
 

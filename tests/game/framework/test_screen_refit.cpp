@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Layer.h"
+#include "engine/nodes/LayerColor.h"
 #include "game/framework/QXLayer.h"
 #include "game/framework/QXSprite.h"
 #include "game/framework/ScreenRefit.h"
@@ -101,6 +102,17 @@ TEST_F(ScreenRefitTest, ANodeDockedAtASideInsideALayoutStaysDockedAndTakesTheLay
   EXPECT_NEAR(onScreen.y, 424, 0.01f);
   Vec2 saved = layout->convertToWorldSpace(tray->getSavedPosition());
   EXPECT_NEAR(saved.x, 1008, 0.01f);
+}
+
+TEST_F(ScreenRefitTest, AColourFillKeepsCoveringTheScreen) {
+  auto layer = engine::createAutoreleased<ListeningLayer>();
+  ASSERT_TRUE(layer->init());
+  scene()->addChild(layer);
+  engine::LayerColor* mask = engine::LayerColor::create({0, 0, 0, 128});
+  layer->addChild(mask);
+  refitScene(scene(), 0.5f);
+  EXPECT_EQ(mask->getPosition(), Vec2{});
+  EXPECT_FLOAT_EQ(mask->getScale(), 1.0f);
 }
 
 TEST_F(ScreenRefitTest, ADraggedNodesBoundsFollowItsLayout) {
