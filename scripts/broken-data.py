@@ -23,6 +23,9 @@ import tempfile
 
 KINDS = ("layout", "skeleton", "atlas", "picture", "plist", "curve", "sound")
 DAMAGES = ("delete", "truncate", "garbage")
+# The game seed the journeys are written for: their draws (parasites, readings) follow it, and a
+# seed here only chooses what breaks.
+GAME_SEED = 1
 LOG_LINE = re.compile(r"^([WE])/([^:]+): (.*)$")
 
 
@@ -84,11 +87,11 @@ def damage(path, how, rng):
         f.write(data)
 
 
-def play(args, journey, res, seed, work):
+def play(args, journey, res, work):
     report = os.path.join(work, "report.json")
     data_dir = os.path.join(work, "data")
     os.makedirs(data_dir, exist_ok=True)
-    command = [args.game, "--headless", "--mute", "--seed", str(seed), "--window", args.window, "--res", res,
+    command = [args.game, "--headless", "--mute", "--seed", str(GAME_SEED), "--window", args.window, "--res", res,
                "--data-dir", data_dir, "--autoplay", journey, "--report", report]
     try:
         done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=args.timeout)
@@ -168,7 +171,7 @@ def main():
     for journey in args.journey:
         name = os.path.splitext(os.path.basename(journey))[0]
         with tempfile.TemporaryDirectory(prefix="qz-broken-") as scratch:
-            returncode, stderr, result = play(args, journey, args.res, 1, os.path.join(scratch, "unbroken"))
+            returncode, stderr, result = play(args, journey, args.res, os.path.join(scratch, "unbroken"))
             if returncode != 0:
                 print("%s: the unbroken run already fails (status %s); skipped" % (name, returncode))
                 faulty_runs += 1
@@ -187,7 +190,7 @@ def main():
             copy_tree(args.res, res)
             for relative, how in broken:
                 damage(os.path.join(res, relative), how, rng)
-            returncode, stderr, result = play(args, journey, res, seed, work)
+            returncode, stderr, result = play(args, journey, res, work)
             faults = faults_of(returncode, stderr, result, broken, baseline_repeats)
             reached = how_far(result)
             print("%s seed %d: %s; %s" % (name, seed, "FAULT" if faults else "ok", reached))

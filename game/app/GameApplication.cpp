@@ -36,10 +36,9 @@ void SessionTimer::sessionResume() {
 void SessionTimer::onSessionStartTimer(float) { runStartTasks(); }
 void SessionTimer::onSessionResumeTimer(float) { runStartTasks(); }
 
-void SessionTimer::runStartTasks() {
-  QXUtils::updateMoreGameData("", true, GameApplication::kServiceKey);
-  QXUtils::checkRatingOnStartup("", GameApplication::kRatingMessage, GameApplication::kStoreLink, false);
-}
+// No rating prompt here: a children's game asks for a rating only when a grown-up taps the rate
+// item, past the parents' gate.
+void SessionTimer::runStartTasks() { QXUtils::updateMoreGameData("", true, GameApplication::kServiceKey); }
 
 // --- GameApplication
 

@@ -130,6 +130,10 @@ class QXUtils {
 
   // --- time, random and the click guard
   static int64_t millisecond();
+  // Every draw comes from one generator and one seed: seedRandom sets it (a seeded run), else the
+  // first randomize takes the clock's second. randomize re-seeds from that seed and a call count,
+  // so a replayed seed draws the same at each call whatever the timing.
+  static void seedRandom(long seed);
   static void randomize();
   static long randomInt(long n);
   static bool canClick(long interval);

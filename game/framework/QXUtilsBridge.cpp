@@ -76,7 +76,7 @@ void QXUtils::callaction_void(int action, const std::string& arg) {
 }
 
 bool QXUtils::leavesGame(int action) {
-  static constexpr int kLeaving[] = {1, 2, 8, 23, 25, 63};
+  static constexpr int kLeaving[] = {1, 2, 8, 22, 23, 25, 63};
   return std::find(std::begin(kLeaving), std::end(kLeaving), action) != std::end(kLeaving);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Process-wide state behind QXUtils, shared by its source files only.
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct State {
   Music music;
   HostCallbackSlot callback;
   int64_t lastClick = 0;
+  std::optional<long> randomSeed;  // set by a seeded run, else by the first randomize
+  unsigned long randomizeCalls = 0;
   std::string deviceType;
   bool deviceTypeAsked = false;
   int iPhone5 = -2, lowPerformance = -2, iosLowPerformance = -2;

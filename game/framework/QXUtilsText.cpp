@@ -39,6 +39,8 @@ void QXUtils::resetForTesting() {
   }
   s.music = qxutils::Music{};
   s.lastClick = 0;
+  s.randomSeed.reset();
+  s.randomizeCalls = 0;
   s.deviceType.clear();
   s.deviceTypeAsked = false;
   s.iPhone5 = s.lowPerformance = s.iosLowPerformance = -2;
@@ -52,7 +54,23 @@ void QXUtils::resetForTesting() {
 
 int64_t QXUtils::millisecond() { return engine::Clock::nowMillis(); }
 
-void QXUtils::randomize() { srand48(static_cast<long>(millisecond() / 1000)); }
+void QXUtils::seedRandom(long seed) {
+  qxutils::State& s = state();
+  s.randomSeed = seed;
+  s.randomizeCalls = 0;
+  srand48(seed);
+}
+
+// Each call starts the draws afresh from the seed and the number of calls before it, so what a
+// scene draws after it does not depend on how many draws came before (a frame more or less of
+// floating clouds, a picture that failed to load).
+void QXUtils::randomize() {
+  qxutils::State& s = state();
+  if (!s.randomSeed) s.randomSeed = static_cast<long>(millisecond() / 1000);
+  // A large odd step keeps the seeds of neighbouring runs (--seed 1, --seed 2) far apart.
+  constexpr unsigned long kStep = 0x9E3779B9;
+  srand48(static_cast<long>(static_cast<unsigned long>(*s.randomSeed) + kStep * ++s.randomizeCalls));
+}
 
 long QXUtils::randomInt(long n) { return n == 0 ? 0 : lrand48() % n; }
 

@@ -250,8 +250,10 @@ void PetModel::eyeLookAt(Vec2 p) {
 void PetModel::eyeMoveBack(float) {
   bool stepped = false;
   for (Eye& eye : eyes_) {
-    // Both axes step together; `|` so that neither is skipped.
-    stepped |= stepTowards(eye.bone->x, eye.rest.x) | stepTowards(eye.bone->y, eye.rest.y);
+    // Both axes step every time, so neither is skipped once the other has stepped.
+    const bool x = stepTowards(eye.bone->x, eye.rest.x);
+    const bool y = stepTowards(eye.bone->y, eye.rest.y);
+    stepped = stepped || x || y;
   }
   if (!stepped) unschedule(&PetModel::eyeMoveBack);
 }

@@ -179,6 +179,8 @@ void SaveVodod::onEnterTransitionDidFinish() {
   runAction(engine::Sequence::create(engine::DelayTime::create(kRustleDelaySeconds),
                                      engine::CallFunc::create([] { QXUtils::playEffect("sfx_save3_01"); })));
   startSound_ = QXUtils::playEffect("sfx_save3_02", true);
+  // Without Vodod's skeleton (its loader has said why) no leap ends: the nurse comes at once.
+  if (!vododSkeleton()) onVododCompleted(nullptr, 0);
 }
 
 void SaveVodod::onExit() {
@@ -234,12 +236,12 @@ void SaveVodod::onNurseArrived() {
 void SaveVodod::onScreenTouchAble(engine::Node*, engine::Touch*) {
   if (step_ == kHappy) {
     QXSkeletonAnimation* dog = vododSkeleton();
-    if (!plays(dog, "aniHappyidle")) return;
+    if (dog && !plays(dog, "aniHappyidle")) return;
     step_ = kFarewell;
     QXUtils::playEffect("P002_11");
     QXUtils::playEffect("sfx_dog_1");
     QXUtils::playEffect("sfx_save3_04");
-    dog->playAnimation("aniDown2", true);
+    if (dog) dog->playAnimation("aniDown2", true);
     return;
   }
   if (step_ != kWaitForTap) return;
@@ -325,7 +327,7 @@ void SaveVodod::update(float) {
       startHappyBarking();
       break;
     case kFarewell:
-      if (!plays(dog, "aniDown2")) break;
+      if (dog && !plays(dog, "aniDown2")) break;
       step_ = kLeaving;
       if (vodod_) vodod_->stopAllActions();
       ActivityLog::finished("SaveVodod");

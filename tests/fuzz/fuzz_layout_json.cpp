@@ -2,26 +2,20 @@
 // build whatever they describe (and play its animations for a few frames) without a fault.
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 
-#include "engine/core/Director.h"
-#include "engine/core/FileUtils.h"
-#include "engine/core/Log.h"
 #include "engine/nodes/SpriteFrameCache.h"
-#include "engine/render/HeadlessContext.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
+#include "tests/fuzz/HeadlessStage.h"
 #include "game/framework/QXLayerJson.h"
 #include "game/framework/ZQJson.h"
 
 namespace {
 
-std::unique_ptr<engine::HeadlessContext> g_context;
 std::string g_folder;
 
 // Every getter on every node, by the node's own name.
@@ -41,22 +35,12 @@ void walk(zq::Json* node, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  engine::setLogLevel(engine::LogLevel::Silent);
-  g_context = engine::HeadlessContext::create(64, 64);
-  char pattern[] = "/tmp/qz-fuzz-layout-XXXXXX";
-  if (!mkdtemp(pattern)) std::abort();
-  g_folder = pattern;
+  g_folder = fuzzstage::start("layout", {1024, 768});
   if (mkdir((g_folder + "/base").c_str(), 0755) != 0) std::abort();
-  engine::FileUtils::instance().setSearchPaths({g_folder});
   // The seeds' pictures.
   engine::RefPtr<engine::Image> image = engine::Image::create(4, 4);
   image->saveToFile(g_folder + "/p.png");
   image->saveToFile(g_folder + "/base/none.png");
-  engine::Director* director = engine::Director::getInstance();
-  director->getView().setDesignResolution({1024, 768});
-  director->getView().setFrameSize({1024, 768});
-  director->startAnimation();
-  director->runWithScene(engine::Scene::create());
   return 0;
 }
 

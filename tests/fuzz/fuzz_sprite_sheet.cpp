@@ -1,43 +1,25 @@
 // Any bytes as a sprite sheet: its frames are added or the sheet is refused whole, and a sprite
 // made from every frame it adds draws without a fault.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <fstream>
-#include <memory>
 #include <string>
 
-#include "engine/core/Director.h"
-#include "engine/core/FileUtils.h"
-#include "engine/core/Log.h"
 #include "engine/core/PropertyList.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
-#include "engine/render/HeadlessContext.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
+#include "tests/fuzz/HeadlessStage.h"
 
 namespace {
-std::unique_ptr<engine::HeadlessContext> g_context;
 std::string g_folder;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  engine::setLogLevel(engine::LogLevel::Silent);
-  g_context = engine::HeadlessContext::create(64, 64);
-  char pattern[] = "/tmp/qz-fuzz-sheet-XXXXXX";
-  if (!mkdtemp(pattern)) std::abort();
-  g_folder = pattern;
-  engine::FileUtils::instance().setSearchPaths({g_folder});
+  g_folder = fuzzstage::start("sheet", {64, 64});
   // The sheet's own texture by the default name.
   engine::RefPtr<engine::Image> image = engine::Image::create(16, 16);
   image->saveToFile(g_folder + "/fuzz.png");
-  engine::Director* director = engine::Director::getInstance();
-  director->getView().setDesignResolution({64, 64});
-  director->getView().setFrameSize({64, 64});
-  director->startAnimation();
-  director->runWithScene(engine::Scene::create());
   return 0;
 }
 

@@ -184,7 +184,7 @@ void P011::startMeasuring() {
   QXUtils::playEffect("sfx_thermometer_2");
   hideHint();
   QXUtils::randomize();
-  QXUtils::randomInt(4);  // the first draw after seeding is thrown away
+  QXUtils::randomInt(4);  // one draw is thrown away before the reading's
   healthy_ = QXUtils::randomInt(4) == 0;
   float reading = 60;
   if (!healthy_) {

@@ -2,11 +2,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "game/app/GameManager.h"
+#include "game/framework/QXUtils.h"
 
 namespace autoplay {
 namespace {
@@ -28,7 +28,7 @@ std::unique_ptr<Session> Session::create(const Options& options, Player::Screens
   const int64_t start = options.hasSeed ? 1'700'000'000'000 + static_cast<int64_t>(options.seed % 1'000'000) * 1000
                                         : engine::Clock::nowMillis();
   engine::Clock::setOverride(start);
-  srand48(static_cast<long>(options.hasSeed ? options.seed : static_cast<uint64_t>(start)));
+  QXUtils::seedRandom(static_cast<long>(options.hasSeed ? options.seed : static_cast<uint64_t>(start)));
   std::unique_ptr<Session> session(new Session(std::move(journey), puppies, start));
   session->player_ = std::make_unique<Player>(expand(session->journey_, puppies), kFrameSeconds, std::move(screenshot),
                                                  std::move(resize));

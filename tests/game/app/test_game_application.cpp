@@ -115,9 +115,9 @@ TEST_F(StartUp, SplashWaitsThreeSecondsThenHandsOverAndTellsTheHost) {
   play(h, 0.2f);
   EXPECT_NE(h.director()->getRunningScene(), splash);
   EXPECT_EQ(host.count(14), 1);
-  // The delayed start tasks ran 2 s after start-up.
+  // The delayed start tasks ran 2 s after start-up, and none asks for a rating unasked.
   EXPECT_EQ(host.count(21), 1);
-  EXPECT_EQ(host.count(22), 1);
+  EXPECT_EQ(host.count(22), 0);
 }
 
 TEST_F(StartUp, SplashEnteringLateHandsOverAtOnce) {
@@ -162,7 +162,7 @@ TEST_F(StartUp, ShortAbsencesSkipTheStartTasksLongOnesRepeatThem) {
   EXPECT_EQ(host.count(21), 1);
   play(h, 0.2f);
   EXPECT_EQ(host.count(21), 2);  // 2 s after the return
-  EXPECT_EQ(host.count(22), 2);
+  EXPECT_EQ(host.count(22), 0);
 }
 
 TEST_F(StartUp, BackgroundMusicSwitchesNeverRestartATrack) {

@@ -103,8 +103,7 @@ TEST_F(Registry, TheTitleSceneShipsAndSurvivesAReset) {
 // --- effect sets
 
 std::set<std::string> manifestFiles() {
-  std::string source = __FILE__;
-  std::ifstream in(source.substr(0, source.rfind("/tests/")) + "/assets/manifest.txt");
+  std::ifstream in(QZ_MANIFEST);
   std::set<std::string> files;
   for (std::string line; std::getline(in, line);)
     if (!line.empty() && line[0] != '#') files.insert(line);

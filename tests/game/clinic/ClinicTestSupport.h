@@ -104,19 +104,20 @@ class ClinicTest : public apptest::AppSceneTest {
     if (frame) frame->saveToFile(std::string(dir) + "/" + name + ".png");
   }
 
-  // The wall clock (whole seconds) at which a check seeded from it draws what `wanted` accepts.
-  static int64_t clockWhere(const std::function<bool()>& wanted) {
-    for (int64_t seconds = 2000;; ++seconds) {
-      srand48(seconds);
-      if (wanted()) return seconds * 1000;
+  // A seed whose first re-seeding draws what `wanted` accepts.
+  static long seedWhere(const std::function<bool()>& wanted) {
+    for (long seed = 2000;; ++seed) {
+      QXUtils::seedRandom(seed);
+      QXUtils::randomize();
+      if (wanted()) return seed;
     }
   }
-  static int64_t heartClock(bool healthy) {
-    return clockWhere([healthy] { return (QXUtils::randomInt(2) == 0) == healthy; });
+  static long heartSeed(bool healthy) {
+    return seedWhere([healthy] { return (QXUtils::randomInt(2) == 0) == healthy; });
   }
   // 0 healthy, 1 cold, 2 fever, as the temperature check draws them.
-  static int64_t temperatureClock(int illness) {
-    return clockWhere([illness] {
+  static long temperatureSeed(int illness) {
+    return seedWhere([illness] {
       QXUtils::randomInt(4);
       if (QXUtils::randomInt(4) == 0) return illness == 0;
       return (QXUtils::randomInt(3) != 0 ? 2 : 1) == illness;

@@ -13,12 +13,12 @@ using clinictest::ClinicTest;
 
 class ChecksTest : public ClinicTest {
  protected:
-  // Puts the heart check's electrode on the heart with the clock that decides the outcome.
+  // Puts the heart check's electrode on the heart with the seed that decides the outcome.
   P010* electrodeOnHeart(bool healthy, engine::Vec2 miss = {}) {
     P010* heart = disease<P010>(1);
     engine::Vec2 pad = world(find("heart_pad")) + miss;
     drag(world(tray(1)), pad + engine::Vec2{0, -100}, 10, 0, false);
-    engine::Clock::setOverride(heartClock(healthy));
+    QXUtils::seedRandom(heartSeed(healthy));
     for (int i = 1; i <= 5; ++i) {
       harness_->touchMove(0, pad + engine::Vec2{0, -100 + 20.0f * i});
       play(1 / 60.0f);
@@ -27,13 +27,13 @@ class ChecksTest : public ClinicTest {
     play(1 / 60.0f);
     return heart;
   }
-  // Puts the thermometer into the mouth with the clock that decides the illness.
+  // Puts the thermometer into the mouth with the seed that decides the illness.
   P011* thermometerInMouth(int illness) {
     P011* temperature = disease<P011>(1);
     engine::Vec2 mouth = world(find("mouth"));
     drag(world(tray(1)), mouth + engine::Vec2{150, 0}, 15, 0, false);
     keepFrame("thermometer-held");
-    engine::Clock::setOverride(temperatureClock(illness));
+    QXUtils::seedRandom(temperatureSeed(illness));
     harness_->touchMove(0, mouth);
     play(1 / 60.0f);
     harness_->touchUp(0, mouth);

@@ -175,7 +175,11 @@ TEST_F(GloveTest, APieceLetGoOutsideTheTraysLeftThreeQuartersGoesBackOntoThePupp
 }
 
 TEST_F(GloveTest, WhenBothParasitesAreTheSameOneRemovalEndsTheTweezers) {
-  engine::Clock::setOverride(clockWhere([] { return QXUtils::randomInt(6) == QXUtils::randomInt(6); }));
+  // The clinic's build re-seeds once before the parasites are.
+  QXUtils::seedRandom(seedWhere([] {
+    QXUtils::randomize();
+    return QXUtils::randomInt(6) == QXUtils::randomInt(6);
+  }));
   P005* bugs = open<P005>(kCara, "P005");
   ASSERT_NE(bugs, nullptr);
   ASSERT_EQ(bugs->getTargets().size(), 2u);
@@ -294,6 +298,10 @@ TEST_F(GloveTest, EachStitchIsOneStrokeFromItsStartZoneAndTheNextWaitsForTheFing
 }
 
 TEST_F(GloveTest, APlasterPulledOutOfAScrolledListCoversTheBiteAndATapPeelsItOffOnce) {
+  QXUtils::seedRandom(seedWhere([] {
+    QXUtils::randomize();
+    return QXUtils::randomInt(6) != QXUtils::randomInt(6);
+  }));
   P005* bugs = open<P005>(kCara, "P005");
   ASSERT_NE(bugs, nullptr);
   gloveTo(world(bugs->getTargets().front()));

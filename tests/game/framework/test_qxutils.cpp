@@ -338,6 +338,30 @@ TEST_F(QXUtilsTest, Action56PostsOnlyWithANameBeforeTheComma) {
   engine::NotificationCenter::instance().removeAllObservers(receiver.get());
 }
 
+// A seeded run: each re-seeding draws the same whatever was drawn since the one before, and the
+// first draws follow the seed itself.
+TEST_F(QXUtilsTest, ReseedingFollowsTheSeedAndTheCallCountNotTheDrawsBetween) {
+  auto drawsAfterReseeding = [](int drawsBetween) {
+    QXUtils::seedRandom(7);
+    long first = QXUtils::randomInt(1000);
+    QXUtils::randomize();
+    for (int i = 0; i < drawsBetween; ++i) QXUtils::randomInt(10);
+    QXUtils::randomize();
+    return std::vector<long>{first, QXUtils::randomInt(1000), QXUtils::randomInt(1000)};
+  };
+  const std::vector<long> plain = drawsAfterReseeding(0);
+  EXPECT_EQ(drawsAfterReseeding(5), plain);
+  EXPECT_EQ(drawsAfterReseeding(50), plain);
+  srand48(7);
+  EXPECT_EQ(plain[0], lrand48() % 1000);
+  QXUtils::seedRandom(8);
+  QXUtils::randomize();
+  QXUtils::randomize();
+  EXPECT_NE(std::vector<long>({QXUtils::randomInt(1000), QXUtils::randomInt(1000)}),
+            std::vector<long>(plain.begin() + 1, plain.end()))
+      << "another seed draws otherwise";
+}
+
 TEST_F(QXUtilsTest, BridgeActionsFormatTheirArguments) {
   QXUtils::sendEMail("a@b", "Hi", "", "p.jpg");
   QXUtils::updateMoreGameData("", true, "key");

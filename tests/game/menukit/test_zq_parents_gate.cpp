@@ -49,6 +49,7 @@ const Leaving kLeaving[] = {
     {"mail", 2, [] { QXUtils::sendEMail("a@b.c", "hi", "body", ""); }},
     {"sharing a photo", 8, [] { QXUtils::facebookUploadPhoto("/tmp/p.jpg", "", "id"); }},
     {"rating", 23, [] { QXUtils::promptForRating("", "rate", "market://x", false); }},
+    {"rating when the host thinks fit", 22, [] { QXUtils::checkRatingOnStartup("", "rate", "market://x", false); }},
     {"the other games", 25, [] { QXUtils::showMoreGameDialog("key", "market://y"); }},
     {"the parents' page", 63, [] { QXUtils::showForParentDialog("key", "https://example.org/p"); }},
 };

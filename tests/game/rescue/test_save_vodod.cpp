@@ -3,6 +3,9 @@
 // further than 40 points, the climb down, the one tap that ends the rescue, and the clouds.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "game/app/GameManager.h"
 #include "game/app/SceneRouter.h"
 #include "game/framework/QXLayerJson.h"
@@ -23,6 +26,7 @@ class SaveVododTest : public rescuetest::RescueTest {
   void SetUp() override {
     RescueTest::SetUp();
     enterTheRescue();
+    ASSERT_NE(dog(), nullptr);
   }
   void enterTheRescue() {
     harness_->director()->setFrameDrawer(nullptr);  // nothing here looks at pixels
@@ -31,7 +35,7 @@ class SaveVododTest : public rescuetest::RescueTest {
     ASSERT_NE(vodod, nullptr);
     ASSERT_NE(vodod->getLadderLayer(), nullptr);
     ASSERT_NE(vodod->getLadderLayer()->getSkeleton(), nullptr);
-    ASSERT_NE(vodod->getVododLayer()->getSkeleton(), nullptr);
+    ASSERT_NE(vodod->getVododLayer(), nullptr);
     ASSERT_NE(vodod->getDoctor(), nullptr);
   }
 
@@ -196,6 +200,30 @@ TEST_F(SaveVododTest, VododClimbsDownAndOnlyATapWhileHeIsHappyEndsTheRescue) {
   play(0.4f);
   EXPECT_EQ(GameManager::sharedGameManager()->getJumpType(), JumpClinic);
   EXPECT_EQ(finished.size(), 1u);
+}
+
+// Vodod's own skeleton unreadable: no leap and no climb end by themselves, yet the nurse comes,
+// the ladder goes against the tree, and a tap then ends the rescue.
+class SaveVododWithoutVodod : public SaveVododTest {
+ protected:
+  void SetUp() override {
+    RescueTest::SetUp();
+    std::filesystem::create_directories(folder / "game/skeleton/piantou/vodod");
+    std::ofstream(folder / "game/skeleton/piantou/vodod/piantouVodod.json") << "{ not a skeleton";
+    engine::FileUtils::instance().setSearchPaths({folder.path(), QZ_RES_DIR});
+    enterTheRescue();
+    ASSERT_EQ(dog(), nullptr);
+  }
+};
+
+TEST_F(SaveVododWithoutVodod, TheRescueStillEnds) {
+  setTheLadderAgainstTheTree();
+  harness_->drag({{860, 160}, {860, 220}});
+  ASSERT_TRUE(playUntil(SaveVodod::kHappy, 4));
+  tapTheSky();
+  play(1.0f / 60);
+  EXPECT_EQ(vodod->getStep(), SaveVodod::kLeaving);
+  EXPECT_EQ(finished, std::vector<std::string>{"SaveVodod"});
 }
 
 // From about 2:1 the ladder is in view from the start: until the tap that brings it in, a drag

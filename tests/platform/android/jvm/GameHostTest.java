@@ -18,7 +18,6 @@ public final class GameHostTest {
     // The title's play button sits 250 points below the middle of the 1024 x 768 design.
     private static final float PLAY_X = 512;
     private static final float PLAY_Y = 384 + 250;
-    private static final String RATING = "If you like this game please rate it to keep free updates coming. Thanks!";
 
     private static final List<String> calls = new ArrayList<>();
     private static int failures = 0;
@@ -85,8 +84,7 @@ public final class GameHostTest {
               "the title shows the other-games button");
         check(calls.contains("string 33 "), "the title asks the device type");
         check(calls.contains("void 21 ,1,quibbet-zevuz"), "the start tasks refresh the other games");
-        check(calls.contains("void 22 ," + RATING + ",market://details?id=qx.quibbetzevuz,0"),
-              "the start tasks let the host decide on the rating prompt");
+        check(!callStartingWith("void 22 "), "no rating prompt asked for unasked");
         check(calls.indexOf("void 14 ") < calls.indexOf("void 19 -1,-1,74,74,1,quibbet-zevuz,market://search?q=pub:Quibbet"),
               "the title's button comes after the splash");
         check(!callStartingWith("void 20 "), "the other-games button stays before play is tapped");
