@@ -65,6 +65,8 @@ bool ChoosePet::init() {
   QXUtils::randomize();
   if (!initSceneJson(kLayoutFile)) return false;
   noChooseSeconds_ = 0;
+  idleHint_ = QXIdleHint::attach(this);
+  if (idleHint_) idleHint_->point(layout_->getSubSpriteByKey(keyOf("background", 1)));
   return true;
 }
 
@@ -186,6 +188,7 @@ void ChoosePet::onDogClick(engine::Node* panel, engine::Touch*) {
                                      engine::CallFunc::create(this, &ChoosePet::playDogHappyEffect)));
   changeBackgroundToGray(n);
   setEnabled(false, true);
+  if (idleHint_) idleHint_->clear();
 }
 
 void ChoosePet::changeBackgroundToGray(int chosen) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "game/framework/QXIdleHint.h"
 #include "game/framework/QXLayer.h"
 
 namespace engine {
@@ -45,6 +46,7 @@ class ChoosePet : public QXLayer {
   // The puppy with model number 1–6; null when it could not be built.
   PetModel* getDog(int modelNo) const;
   int getNoChooseSeconds() const { return noChooseSeconds_; }
+  QXIdleHint* getIdleHint() const { return idleHint_; }
 
   static constexpr int kDogCount = 6;
   static constexpr float kTransitionSeconds = 1.0f;
@@ -69,6 +71,7 @@ class ChoosePet : public QXLayer {
   static std::string keyOf(const char* prefix, int modelNo);
 
   engine::RefPtr<QXLayerJson> layout_;
+  QXIdleHint* idleHint_ = nullptr;  // a child: taps on the first puppy while the child waits
   engine::RefPtr<ZQToolbar> toolbar_;
   int noChooseSeconds_ = 0;
   // Set once a scene change was asked for: a later one would cut it short.

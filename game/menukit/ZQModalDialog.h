@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "game/framework/QXIdleHint.h"
 #include "game/framework/QXLayer.h"
 
 namespace engine {
@@ -51,7 +52,11 @@ class ZQModalDialog : public QXLayer, public engine::TouchScope {
   void setVisible(bool visible) override;
   void onEnter() override;
   void onExit() override;
-  bool admits(const engine::TargetedTouchDelegate* delegate) const override { return holds(delegate); }
+  // Also the idle hint, which watches every touch without taking one: a touch in the dialog is
+  // the child acting, and takes its hand away.
+  bool admits(const engine::TargetedTouchDelegate* delegate) const override {
+    return holds(delegate) || dynamic_cast<const QXIdleHint*>(delegate);
+  }
   bool admits(const engine::StandardTouchDelegate* delegate) const override { return holds(delegate); }
 
  private:

@@ -9,11 +9,13 @@
 #include "game/app/Middle.h"
 #include "game/app/TitleRoute.h"
 #include "game/framework/QXLayerJson.h"
+#include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXSprite.h"
 #include "game/framework/QXUtils.h"
 #include "game/menukit/ZQPopupMenu.h"
 #include "game/menukit/ZQSceneMenu.h"
 #include "game/menukit/ZQSnapshotLayer.h"
+#include "game/rescue/Doctor.h"
 
 namespace {
 constexpr int kScreenTouchPriority = -100;
@@ -72,6 +74,35 @@ void SaveBase::onEnterTransitionDidFinish() {
 void SaveBase::onPurgeTextures(float) {
   QZ_LOGD("QXUtils", "%s: %s", "SaveBase", "removeUnusedTextures...");
   engine::TextureCache::instance().removeUnusedTextures();
+}
+
+bool SaveBase::withinFingertip(const engine::Rect& target, engine::Vec2 touch) {
+  engine::Rect near{target.getMinX() - kFingertip, target.getMinY() - kFingertip, target.size.width + 2 * kFingertip,
+                    target.size.height + 2 * kFingertip};
+  return near.containsPoint(touch);
+}
+
+// --- the idle hint
+
+void SaveBase::hint(engine::Node* target, engine::Node* destination) {
+  if (idleHint_) idleHint_->point(target, destination);
+}
+
+void SaveBase::remindHint() {
+  if (idleHint_) idleHint_->remind();
+}
+
+void SaveBase::hintTheNurse(Doctor* doctor) { hint(doctor ? doctor->getNurse() : nullptr); }
+
+engine::Node* SaveBase::spotAt(engine::Node* parent, engine::Vec2 at) {
+  if (!spot_) spot_ = engine::Node::create();
+  if (!spot_ || !parent) return nullptr;
+  if (spot_->getParent() != parent) {
+    spot_->removeFromParent();
+    parent->addChild(spot_);
+  }
+  spot_->setPosition(at);
+  return spot_;
 }
 
 // --- leaving

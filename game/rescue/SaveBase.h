@@ -10,6 +10,7 @@
 namespace engine {
 class Touch;
 }
+class Doctor;
 
 // The frame every rescue shares: the corner menu (home, music, photo, rating, other games and,
 // for a puppy cured before, next), the photo frame with its share buttons, the back key to the
@@ -41,6 +42,11 @@ class SaveBase : public QXLayer {
   ZQToolbar* getBackKeyToolbar() const { return backKeyToolbar_; }
   QXLayerJson* getSceneJson() const { return sceneJson_; }
   bool isLeaving() const { return leaving_; }
+  QXIdleHint* getIdleHint() const { return idleHint_; }
+
+  // A fingertip: a touch this close to a target's box, in world points, counts as on it.
+  static constexpr float kFingertip = 40;
+  static bool withinFingertip(const engine::Rect& target, engine::Vec2 touch);
 
   static constexpr const char* kFirstSavedKey = "isFirstSaved";
   static constexpr const char* kMusicFile = "sound/background2.mp3";
@@ -50,8 +56,15 @@ class SaveBase : public QXLayer {
 
  protected:
   engine::RefPtr<QXLayerJson> sceneJson_;
-  // Shows the next touch when the child waits; each rescue names it as its steps begin.
-  QXIdleHint* idleHint_ = nullptr;  // a child
+  // The next touch: a tap on `target`, or a drag from it to `destination`; none without a target.
+  void hint(engine::Node* target, engine::Node* destination = nullptr);
+  // A drop that missed: the hand shows where the tool goes at once.
+  void remindHint();
+  // The nurse has spoken: a tap anywhere sends her off, and the hand taps on her.
+  void hintTheNurse(Doctor* doctor);
+  // A point for the hand where no node of the scene stands (a bone, a spot beside a control):
+  // the scene's one spot, moved to `at` in `parent`'s space.
+  engine::Node* spotAt(engine::Node* parent, engine::Vec2 at);
 
  private:
   void initPopupMenu();
@@ -59,6 +72,9 @@ class SaveBase : public QXLayer {
   void initBackKeyToolbar();
   void onPurgeTextures(float dt);
 
+  // Shows the next touch when the child waits; each rescue names it as its steps begin.
+  QXIdleHint* idleHint_ = nullptr;  // a child
+  engine::RefPtr<engine::Node> spot_;
   engine::RefPtr<ZQPopupMenu> popupMenu_;
   engine::RefPtr<ZQSnapshotLayer> snapshot_;
   engine::RefPtr<ZQToolbar> backKeyToolbar_;

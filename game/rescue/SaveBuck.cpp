@@ -47,9 +47,8 @@ engine::Rect worldRectOf(engine::Node* node) {
                            : node->boundingBox();
 }
 
-bool touchInside(QXSprite* sprite, engine::Touch* touch) {
-  return sprite && touch &&
-         sprite->getContentRectNotTransform().containsPoint(sprite->convertTouchToNodeSpace(touch));
+bool touchNear(QXSprite* sprite, engine::Touch* touch) {
+  return sprite && touch && SaveBase::withinFingertip(sprite->getContentRectInWorld(), touch->getLocation());
 }
 }  // namespace
 
@@ -135,6 +134,7 @@ void SaveBuck::initDogSkeleton() {
   dog->setInvisibleTouchAble(true);
   dog->setOnTouchAble(this, &SaveBuck::onDogTouchAble);
   dog->setOnWillMoveTo(this, &SaveBuck::onDogWillMoveTo);
+  dog->setOnTouchEnded(this, &SaveBuck::onDogTouchEnded);
   dog->removeFromParentAndCleanup(false);
   dog->setPosition({size.width / 2, size.height / 2});
   dog->setVisible(false);
@@ -155,7 +155,8 @@ void SaveBuck::initDogSkeleton() {
   if (!wound_) return;
   wound_->removeFromParentAndCleanup(false);
   dogLayer_->addChild(wound_, kWoundZOrder);
-  wound_->runActionFadeOut(0.01f);
+  // Shown but clear, so that the hand can point where it is.
+  wound_->runActionFadeOut(0.01f, 0, false);
 }
 
 void SaveBuck::initStrSkeleton() {
@@ -192,11 +193,11 @@ void SaveBuck::initEvent() {
     tool->swallowsTouches = false;
     tool->moveAble = true;
     tool->saveCurrentScale();
+    tool->setOnTouchEnded(this, &SaveBuck::onToolTouchEnded);
   }
   if (QXSprite* glove = sceneJson_->getSubSpriteByKey("glove")) {
     glove->setOnTouchAble(this, &SaveBuck::onGloveTouchAble);
     glove->setOnMoving(this, &SaveBuck::onGloveMoving);
-    glove->setOnTouchEnded(this, &SaveBuck::onGloveTouchEnded);
   }
   if (QXSprite* band = sceneJson_->getSubSpriteByKey("band")) band->setOnMoving(this, &SaveBuck::onBandMoving);
   if (QXSprite* respirator = sceneJson_->getSubSpriteByKey("respirator"))
@@ -263,6 +264,7 @@ void SaveBuck::onStarDoctorSpeak() {
   if (doctor_) doctor_->onPlayMoveIn(kBuckSpeech);
   QXUtils::playEffect("P002_1");
   if (sceneJson_) sceneJson_->clickAble = true;
+  hintTheNurse(doctor_);
 }
 
 void SaveBuck::onPlayDogVoice() { dogVoice_ = QXUtils::playEffect("sfx_dog_3"); }
@@ -278,6 +280,7 @@ void SaveBuck::onScreenTouchAble(engine::Node*, engine::Touch*) {
 
 void SaveBuck::intoCarMoveState() {
   step_ = kCarDrivesIn;
+  hint(nullptr);
   QXUtils::playEffect("sfx_save1_02");
   if (!car_) return;
   car_->playAnimation("anicarin", true, 0);
@@ -299,6 +302,7 @@ void SaveBuck::onSkeletonCarCompleted(QXSkeletonAnimation* node, int track) {
     step_ = kDragBuck;
   } else if (finished == "aniBedin") {
     if (dogLayer_) dogLayer_->setEnabled(true, true);
+    hint(dogLayer_, spotAt(sceneJson_, stretcher_->getBoneWorldPosition(stretcher_->findBone("dog"))));
   } else if (finished == "aniBedout") {
     if (stretcher_) stretcher_->setVisible(false);
     if (car_) car_->playAnimation("aniCarclose", false, 0);
@@ -348,13 +352,34 @@ bool SaveBuck::onDogWillMoveTo(engine::Node*, QXMoveEvent* event) {
       engine::MoveTo::create(kSnapSeconds, boneInLayout + engine::Vec2{kOnStretcherX, kOnStretcherY}),
       engine::DelayTime::create(kSnapRestSeconds), engine::CallFunc::create(this, &SaveBuck::intoSaveDogState)));
   dogLayer_->setEnabled(false, true);
+  hint(nullptr);
   return false;
+}
+
+// Let go short of the stretcher: the hand shows at once where he goes.
+void SaveBuck::onDogTouchEnded(engine::Node*, QXMoveEvent*) {
+  if (step_ == kDragBuck && dogLayer_ && dogLayer_->isEnabled()) remindHint();
 }
 
 void SaveBuck::intoSaveDogState() {
   step_ = kGlove;
   if (sceneJson_) sceneJson_->playAnimation("glovein", false);
   zoomInScreen();
+  hintTheTool();
+}
+
+// The tool of this step, and where it goes.
+QXSprite* SaveBuck::toolOfStep() const {
+  const char* key = step_ == kGlove        ? "glove"
+                    : step_ == kBandage    ? "band"
+                    : step_ == kRespirator ? "respirator"
+                                           : nullptr;
+  return key && sceneJson_ ? sceneJson_->getSubSpriteByKey(key) : nullptr;
+}
+
+void SaveBuck::hintTheTool() {
+  engine::Node* head = sceneJson_ ? sceneJson_->getSubNodeByKey("headLayer") : nullptr;
+  hint(toolOfStep(), step_ == kRespirator ? head : wound_.get());
 }
 
 // The zoom is relative to the screen's own scale: an absolute one would push Buck off the edge
@@ -381,13 +406,16 @@ void SaveBuck::onGloveTouchAble(engine::Node*, engine::Touch*) {
   if (dogLayer_) dogLayer_->setGloveHeld(true);
 }
 
-void SaveBuck::onGloveTouchEnded(engine::Node*, QXMoveEvent*) {
+// A tool let go short of its place: the hand shows at once where it goes.
+void SaveBuck::onToolTouchEnded(engine::Node* node, QXMoveEvent*) {
   if (dogLayer_) dogLayer_->setGloveHeld(false);
+  if (node && node == toolOfStep()) remindHint();
 }
 
 void SaveBuck::onGloveMoving(engine::Node* node, QXMoveEvent* event) {
-  if (step_ != kGlove || !event || !touchInside(wound_, event->touch)) return;
+  if (step_ != kGlove || !event || !touchNear(wound_, event->touch)) return;
   step_ = kBandage;
+  hintTheTool();
   wound_->stopAllActions();
   wound_->runActionFadeIn(kWoundFadeInSeconds);
   QXSprite* wound = wound_;
@@ -411,10 +439,11 @@ void SaveBuck::settleTool(QXSprite* tool) {
 
 void SaveBuck::onBandMoving(engine::Node* node, QXMoveEvent* event) {
   auto* band = dynamic_cast<QXSprite*>(node);
-  if (step_ != kBandage || !band || !event || !touchInside(wound_, event->touch)) return;
+  if (step_ != kBandage || !band || !event || !touchNear(wound_, event->touch)) return;
   QXUtils::playEffect("sfx_save1_04");
   wound_->runActionFadeOut(kToolFadeSeconds);
   step_ = kRespirator;
+  hintTheTool();
   settleTool(band);
   bandage_ = band;
   band->setVisible(false);
@@ -429,6 +458,7 @@ void SaveBuck::onRespiratorMoving(engine::Node* node, QXMoveEvent*) {
   if (!respirator->getContentRectInWorld().intersectsRect(worldRectOf(head))) return;
   QXUtils::playEffect("sfx_save1_06");
   step_ = kPushStretcher;
+  hint(nullptr);
   settleTool(respirator);
   respirator_ = respirator;
   onShowArrowPrompt();
@@ -445,6 +475,8 @@ void SaveBuck::onShowArrowPrompt() {
     arrow_->setPosition(at + engine::Vec2{0, -120});
     arrow_->setVisible(true);
   }
+  // When the child waits, the idle hand makes the finger's push.
+  hint(spotAt(sceneJson_, at + engine::Vec2{-100, -150}), arrow_);
   if (finger_) {
     finger_->setPosition(at + engine::Vec2{-100, -150});
     finger_->setVisible(true);
@@ -469,6 +501,7 @@ void SaveBuck::onStrTouchEnded(engine::Node*, QXMoveEvent*) {
   zoomOutScreen();
   QXUtils::playEffect("sfx_save1_03");
   step_ = kDriveOff;
+  hint(nullptr);
   if (stretcher_) stretcher_->playAnimation("aniBedout", false, 0);
   hideOnceInside(dogLayer_);
   // The mask he wears goes with him: left behind it would hang in the air once the van is gone.
@@ -482,6 +515,8 @@ void SaveBuck::hideOnceInside(engine::Node* node) {
 // --- every frame
 
 void SaveBuck::update(float) {
+  // One hand at a time: the prompt's finger gives way to the idle hand.
+  if (step_ == kPushStretcher && finger_ && getIdleHint() && getIdleHint()->isShowing()) finger_->setVisible(false);
   if (step_ >= kPushStretcher && respirator_ && buck_) updateSpriteWithBone(buck_, "facemask", respirator_, false);
   if (step_ == kDriveOff && stretcher_ && dogLayer_) {
     updateSpriteWithBone(stretcher_, "dog", dogLayer_, true);

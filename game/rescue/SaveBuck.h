@@ -46,10 +46,11 @@ class SaveBuck : public SaveBase {
   void onScreenTouchAble(engine::Node* node, engine::Touch* touch);
   void onSkeletonCarCompleted(QXSkeletonAnimation* node, int track);
   void onDogTouchAble(engine::Node* node, engine::Touch* touch);
+  void onDogTouchEnded(engine::Node* node, QXMoveEvent* event);
   bool onDogWillMoveTo(engine::Node* node, QXMoveEvent* event);
   void onGloveTouchAble(engine::Node* node, engine::Touch* touch);
   void onGloveMoving(engine::Node* node, QXMoveEvent* event);
-  void onGloveTouchEnded(engine::Node* node, QXMoveEvent* event);
+  void onToolTouchEnded(engine::Node* node, QXMoveEvent* event);
   void onBandMoving(engine::Node* node, QXMoveEvent* event);
   void onRespiratorMoving(engine::Node* node, QXMoveEvent* event);
   void onStrTouchAble(engine::Node* node, engine::Touch* touch);
@@ -105,6 +106,9 @@ class SaveBuck : public SaveBase {
   engine::Vec2 stretcherBoneInWorld() const;
   // A tool's use ends its drag: its used picture and resting scale, drawn with Buck.
   void settleTool(QXSprite* tool);
+  // The tool the first-aid step wants (none outside them), and the hand from it to its place.
+  QXSprite* toolOfStep() const;
+  void hintTheTool();
 
   engine::RefPtr<QXSkeletonAnimation> leaves_;
   engine::RefPtr<LayerExpand> dogLayer_;

@@ -266,6 +266,7 @@ void SaveCara::onScreenTouchAble(engine::Node*, engine::Touch*) {
   if (!doctorDismissible_) return;
   doctorDismissible_ = false;
   if (doctor_) doctor_->onPlayMoveOut();
+  hint(nullptr);
   step_ = kShowSaveTool;
 }
 
@@ -357,6 +358,31 @@ void SaveCara::state_playerPullCaraToSavePlace() {
   if (moving && clawSound_ == -1) clawSound_ = QXUtils::playEffect("sfx_save5_8", true);
   if (!moving) stopLoop(clawSound_);
   if (!busy_) claw_->setPosition(claw_->getPosition() + velocity_);
+  hintTheClaw();
+}
+
+// While the claw works the hand shows the next touch: none while it goes down and up, the
+// button once it hangs where it should go down, else the joystick's knob pushed towards there.
+void SaveCara::hintTheClaw() {
+  engine::Node* next = nullptr;
+  float towards = 0;
+  if (!busy_ && dog_ && dog_->getParent()) {
+    engine::Vec2 place = holding_ ? catchPoint_ : dog_->getPosition();
+    float from = claw_->getPositionX() - dog_->getParent()->convertToWorldSpace(place).x;
+    bool there = holding_ ? std::fabs(from) > kReleaseDistance : std::fabs(from) < kCatchReach;
+    // Held, she goes further from where she was caught; else the claw goes to her.
+    towards = (from >= 0) == holding_ ? 1.0f : -1.0f;
+    next = there ? static_cast<engine::Node*>(button_) : joystick_.get();
+  }
+  if (next == hinted_ && towards == hintedTowards_) return;
+  hinted_ = next;
+  hintedTowards_ = towards;
+  if (next && next == joystick_) {
+    engine::Vec2 push{towards * kJoystickRadius * TO_SCALE_HEIGHT, 0};
+    hint(joystick_, spotAt(this, joystick_->getPosition() + push));
+  } else {
+    hint(next);
+  }
 }
 
 void SaveCara::onJoystickMoving(engine::Vec2 direction) { velocity_ = direction * 2; }
@@ -442,6 +468,7 @@ void SaveCara::resetClimp() {
 
 void SaveCara::state_hideSaveTool() {
   step_ = kWait;
+  hint(nullptr);
   velocity_ = {};
   stopLoop(clawSound_);
   if (joystick_) {
@@ -489,11 +516,13 @@ void SaveCara::state_showHandkerchief() {
 void SaveCara::state_playerCleanCara() {
   step_ = kWait;
   for (BoneDot* drop : drops_) drop->setVisible(true);
+  if (!drops_.empty()) hint(towel_, drops_.front());
 }
 
 void SaveCara::onTowelTouch(engine::Node*, engine::Touch*) {
   if (!towel_) return;
   rubbing_ = false;
+  wiped_ = false;
   towel_->loadSpriteTextureAddSuffix("_", "01", false);
   QXUtils::playEffect("sfx_general_11");
 }
@@ -512,6 +541,7 @@ void SaveCara::onTowelMoving(engine::Node*, QXMoveEvent*) {
       ++i;
       continue;
     }
+    wiped_ = true;
     if (drop->getOpacity2() - kDropFade > kDropFloor) {
       drop->setOpacity2(static_cast<uint8_t>(drop->getOpacity2() - kDropFade));
       ++i;
@@ -531,9 +561,12 @@ void SaveCara::onTowelRelease(engine::Node*, QXMoveEvent*) {
   towel_->stopAllActions();
   if (!drops_.empty()) {
     towel_->runAction(engine::MoveTo::create(kTowelSeconds, towel_->getSavedPosition()));
+    hint(towel_, drops_.front());
+    if (!wiped_) remindHint();  // it missed her: the hand shows where the towel goes at once
     return;
   }
   dried_ = true;
+  hint(nullptr);
   towel_->moveAble = false;
   float height = engine::Director::getInstance()->getWinSize().height;
   towel_->runAction(engine::Sequence::create(

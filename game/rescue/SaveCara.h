@@ -113,12 +113,16 @@ class SaveCara : public SaveDogs {
   engine::Vec2 parkedLeft(engine::Node* node) const;
   engine::Vec2 parkedRight(engine::Node* node) const;
   float layoutNodeWorldX(const char* key) const;
+  void hintTheClaw();
 
   engine::RefPtr<QXSkeletonAnimation> water_;
   engine::RefPtr<KQJoyStick> joystick_;
   engine::RefPtr<QXSprite> button_;
   engine::RefPtr<KQSkeletonAnimation> claw_;
   engine::RefPtr<QXSprite> towel_;
+  // What the hand was last told to show: the button, the joystick pushed towards the side, or none.
+  engine::Node* hinted_ = nullptr;
+  float hintedTowards_ = 0;
   std::vector<BoneDot*> drops_;  // children of the puppy
   engine::Vec2 velocity_;
   engine::Vec2 catchPoint_;
@@ -130,6 +134,7 @@ class SaveCara : public SaveDogs {
   bool fallen_ = false;
   bool rubbing_ = false;
   bool dried_ = false;
+  bool wiped_ = false;  // the towel's drag has wiped a drop
   int hintFrames_ = 0;
   int step_ = kWait;
   int walkSound_ = -1, clawSound_ = -1, whimperSound_ = -1, rubSound_ = -1;

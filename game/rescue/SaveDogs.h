@@ -31,7 +31,10 @@ class SaveDogs : public SaveBase {
   // The nurse walks in and speaks; `callback` is kept for the rescue.
   virtual void onDoctorSpeakStart(Callback callback);
   virtual void onDoctorSpeaking();
-  virtual void onDoctorSpeakEnded() {}
+  // The nurse has had her say: the hand shows the tap that sends her off.
+  virtual void onDoctorSpeakEnded() {
+    if (doctorDismissible_) hintTheNurse(doctor_);
+  }
   virtual float speakingTime() { return 2.0f; }
   virtual void onDogsAnimationComplete(QXSkeletonAnimation*, int) {}
   virtual void zoomIn(float factor);

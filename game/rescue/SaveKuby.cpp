@@ -222,6 +222,7 @@ void SaveKuby::boxAnimationCompleted(QXSkeletonAnimation* node, int track) {
 void SaveKuby::showDoctorSpeak() {
   if (doctor_) doctor_->onPlayMoveIn(kKubySpeech);
   if (sceneJson_) sceneJson_->clickAble = true;
+  hintTheNurse(doctor_);
 }
 
 void SaveKuby::onScreenTouchAble(engine::Node*, engine::Touch*) {
@@ -230,8 +231,17 @@ void SaveKuby::onScreenTouchAble(engine::Node*, engine::Touch*) {
                                      call(this, &SaveKuby::setBoxEnable)));
 }
 
+// The layout's finger and arrow show the lift; the hand, when the child waits, makes it from
+// where the finger stands, and the finger gives way to it: one hand at a time.
 void SaveKuby::setBoxEnable() {
-  if (box_) box_->setEnabled(true, true);
+  if (!box_) return;
+  box_->setEnabled(true, true);
+  if (finger_) hint(spotAt(sceneJson_, finger_->getPosition()), direction_);
+  if (!isScheduled(&SaveKuby::oneHandAtATime)) schedule(&SaveKuby::oneHandAtATime);
+}
+
+void SaveKuby::oneHandAtATime(float) {
+  if (finger_ && getIdleHint() && getIdleHint()->isShowing()) finger_->setVisible(false);
 }
 
 // --- lifting the box
@@ -282,6 +292,7 @@ void SaveKuby::onBoxTouchEnded(engine::Node*, QXMoveEvent*) {
   box_->stopAllActions();
   box_->runAction(engine::Sequence::create(engine::MoveTo::create(kBoxBackSeconds, box_->getSavedPosition()),
                                            call(this, &SaveKuby::restoreBoxShakeAnimation)));
+  remindHint();
 }
 
 void SaveKuby::restoreBoxShakeAnimation() {
@@ -292,11 +303,16 @@ void SaveKuby::restoreBoxShakeAnimation() {
   if (box_) box_->setVisible(false);
   if (cage_) cage_->setVisible(false);
   if (cageSkeleton_) cageSkeleton_->setVisible(false);
+  // The finger and the arrow come back with the box, so the lift can be shown again.
+  if (direction_) direction_->setVisible(true);
+  if (finger_) finger_->setVisible(true);
 }
 
 void SaveKuby::setCageEnable() {
+  unschedule(&SaveKuby::oneHandAtATime);
   if (cage_) cage_->setEnabled(true, true);
   if (box_) box_->setEnabled(false, true);
+  hint(cageSkeleton_);
 }
 
 // --- the lock
@@ -312,6 +328,7 @@ void SaveKuby::showLockDialog() {
   targetSector_ = static_cast<int>(QXUtils::randomInt(8));
   if (screwdriver_) screwdriver_->setEnabled(false, true);
   keyShakePrompt();
+  hint(key_);
 }
 
 void SaveKuby::initLockDialog() {
@@ -398,6 +415,7 @@ void SaveKuby::keyRotateCheck(float) {
   }
   unschedule(&SaveKuby::screwdriverShakeTimeCount);
   if (screwdriver_) {
+    if (screwdriver_->isEnabled()) hint(key_);  // out of the sector again: back to turning
     screwdriver_->setEnabled(false, true);
     screwdriver_->stopAllActions();
     screwdriver_->setRotation(screwdriver_->getSavedRotate());
@@ -413,6 +431,7 @@ void SaveKuby::shakeScrewdriver() {
     lastTickTime_ = now;
   }
   if (!screwdriver_ || screwdriver_->isEnabled()) return;
+  hint(screwdriver_);
   rattleSound_ = QXUtils::playEffect("sfx_save2_09", true);
   const float saved = screwdriver_->getSavedRotate();
   screwdriver_->runAction(engine::RepeatForever::create(engine::Sequence::create(
@@ -432,6 +451,7 @@ void SaveKuby::onScrewdriverTouchAble(engine::Node*, engine::Touch*) {
 }
 
 void SaveKuby::turnLockPlate(float waitSeconds, float turnSeconds) {
+  hint(nullptr);
   unschedule(&SaveKuby::keyRotateCheck);
   unschedule(&SaveKuby::screwdriverShakeTimeCount);
   stopRattle();

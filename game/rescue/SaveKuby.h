@@ -39,6 +39,7 @@ class SaveKuby : public SaveBase {
   void lockOpened();
   void changeCage();
   void setBoxEnable();
+  void oneHandAtATime(float dt);
   void setCageEnable();
   void restoreBoxShakeAnimation();
   void showDoctorSpeak();

@@ -285,7 +285,10 @@ void SaveRorer::onStarDoctorSpeak() {
                                      engine::CallFunc::create(this, &SaveRorer::onSoundMoveDone)));
 }
 
-void SaveRorer::onSoundMoveDone() { nurseFinished_ = true; }
+void SaveRorer::onSoundMoveDone() {
+  nurseFinished_ = true;
+  hintTheNurse(doctor_);
+}
 
 void SaveRorer::onScreenTouchAble(engine::Node*, engine::Touch*) {
   if (state_ != kNurse || !nurseFinished_) return;
@@ -308,7 +311,7 @@ void SaveRorer::moveInExtinguisher() {
   extinguisher_->runAction(engine::RepeatForever::create(
       engine::Sequence::create(engine::MoveTo::create(kSwaySeconds, target),
                                engine::MoveTo::create(kSwaySeconds, target + Vec2{kSwayStep, 0}))));
-  if (idleHint_) idleHint_->point(extinguisher_, rorer_);
+  hintTheFire();
 }
 
 // An extinguisher still swaying sways by the new edge.
@@ -322,12 +325,23 @@ void SaveRorer::moveOutExtinguisher() {
   extinguisher_->stopAllActions();
   // Put away for good: every fire is out.
   extinguisher_->moveAble = false;
-  if (idleHint_) idleHint_->clear();
+  hint(nullptr);
   extinguisher_->runAction(engine::MoveTo::create(kToolBackSeconds, extinguisher_->getSavedPosition()));
+}
+
+// The hand takes the extinguisher to where its spray, below the nozzle, meets the next fire.
+void SaveRorer::hintTheFire() {
+  if (fires_.empty() || !extinguisher_) return;
+  engine::Rect fire = fires_.front()->getContentRectInWorld(), spray = sprayArea();
+  engine::Rect body = extinguisher_->getContentRectInWorld();
+  Vec2 there{fire.getMidX(), fire.getMidY()};
+  if (spray.size.width > 0) there += Vec2{body.getMidX() - spray.getMidX(), body.getMidY() - spray.getMidY()};
+  hint(extinguisher_, spotAt(this, convertToNodeSpace(there)));
 }
 
 void SaveRorer::onExtinguisherAble(engine::Node*, engine::Touch*) {
   spraying_ = true;
+  reached_ = false;
   extinguisher_->stopAllActions();
   extinguisher_->loadSpriteTextureAddSuffix("_", "1", false);
   playParticle(kSprayParticle, "pengtou");
@@ -362,6 +376,7 @@ void SaveRorer::scanFires() {
     return spray.size.width > 0 && fire->getContentRectInWorld().intersectsRect(spray);
   });
   targetFire_ = under == fires_.end() ? nullptr : *under;
+  if (targetFire_) reached_ = true;
 }
 
 void SaveRorer::onExtinguisherEnd(engine::Node*, QXMoveEvent*) {
@@ -369,10 +384,12 @@ void SaveRorer::onExtinguisherEnd(engine::Node*, QXMoveEvent*) {
   extinguisher_->loadSpriteTextureRemoveSuffix("_", false);
   removeParticle();
   if (state_ >= kJumping) return;
-  if (checkRemoveFireFinished())
+  if (checkRemoveFireFinished()) {
     finishSpraying();
-  else
-    stopLoop(spraySound_);
+    return;
+  }
+  stopLoop(spraySound_);
+  if (!reached_) remindHint();  // it met no fire: the hand shows where to go at once
 }
 
 void SaveRorer::finishSpraying() {
@@ -397,6 +414,7 @@ void SaveRorer::removeFire() {
     targetFire_->setVisible(false);
     fires_.erase(std::remove(fires_.begin(), fires_.end(), targetFire_), fires_.end());
     targetFire_ = nullptr;
+    hintTheFire();
   }
   // The last fire went out after the child let go: nothing is left to spray.
   if (!spraying_ && checkRemoveFireFinished()) finishSpraying();
@@ -514,23 +532,33 @@ void SaveRorer::moveInSpongia() {
   float x = engine::Director::getInstance()->getWinSize().width - spongia_->getContentScaleSize().width -
             kSpongiaMargin;
   spongia_->runAction(engine::MoveTo::create(kSpongiaInSeconds, {x, spongia_->getPositionY()}));
-  if (idleHint_) idleHint_->point(spongia_, rorer_);
+  hintTheStain();
 }
 
 void SaveRorer::moveOutSpongia() {
   if (!spongia_) return;
   spongia_->stopAllActions();
   spongia_->runAction(engine::MoveTo::create(kSpongiaInSeconds, spongia_->getSavedPosition()));
-  if (idleHint_) idleHint_->clear();
+  hint(nullptr);
 }
 
-void SaveRorer::onSpongiaAble(engine::Node*, engine::Touch*) { playParticle(kRubParticle, "spongia_particle"); }
+void SaveRorer::hintTheStain() {
+  auto left =
+      std::find_if(blots_.begin(), blots_.end(), [](QXSprite* blot) { return blot->getUserTag() != kBlotGone; });
+  if (left != blots_.end()) hint(spongia_, *left);
+}
+
+void SaveRorer::onSpongiaAble(engine::Node*, engine::Touch*) {
+  reached_ = false;
+  playParticle(kRubParticle, "spongia_particle");
+}
 
 bool SaveRorer::onSpongiaMove(engine::Node*, QXMoveEvent*) { return state_ != kClean; }
 
 void SaveRorer::onSpongiaEnd(engine::Node*, QXMoveEvent*) {
   removeParticle();
   stopLoop(rubSound_);
+  if (state_ == kCleaning && !reached_) remindHint();  // it met no stain
 }
 
 // A stain under the sponge fades a little every frame, held still or rubbed, until it is gone.
@@ -541,6 +569,7 @@ void SaveRorer::onCheckBlotFinished() {
   size_t gone = 0;
   for (QXSprite* blot : blots_) {
     if (blot->getUserTag() != kBlotGone && blot->getContentRectInWorld().intersectsRect(sponge)) {
+      reached_ = true;
       if (now - lastRubTime_ > kRubSoundMillis) {
         rubSound_ = QXUtils::playEffect("sfx_save6_4");
         lastRubTime_ = now;
@@ -549,6 +578,7 @@ void SaveRorer::onCheckBlotFinished() {
       if (opacity <= kBlotFloor) {
         blot->setOpacity2(0);
         blot->setUserTag(kBlotGone);
+        hintTheStain();
       } else {
         blot->setOpacity2(static_cast<uint8_t>(opacity - kBlotFade));
       }

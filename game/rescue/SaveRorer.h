@@ -120,6 +120,9 @@ class SaveRorer : public SaveBase {
   // Every fire is out: the loops stop and the extinguisher goes back.
   void finishSpraying();
   void scanFires();
+  // The hand from the tool to the next fire, or to the next stain.
+  void hintTheFire();
+  void hintTheStain();
   void stopLoop(int& soundId);
   engine::Vec2 layoutPosition(const char* key) const;
 
@@ -135,6 +138,7 @@ class SaveRorer : public SaveBase {
   engine::RefPtr<Doctor> doctor_;
   bool nurseFinished_ = false;
   bool spraying_ = false;
+  bool reached_ = false;  // the tool in the child's hand has met a fire or a stain since it was taken
   int64_t lastRubTime_ = 0;
   int state_ = kIntro;
   int fireSound_ = -1, dogSound_ = -1, spraySound_ = -1, rubSound_ = -1;

@@ -151,6 +151,7 @@ void SaveVodod::initLadder() {
   }
   ladder_->setOnTouchAble(this, &SaveVodod::onLadderTouchAble);
   ladder_->setOnWillMoveTo(this, &SaveVodod::onLadderMove);
+  ladder_->setOnTouchEnded(this, &SaveVodod::onLadderTouchEnded);
   sceneJson_->addChild(ladder_, ladder_->getZOrder());
 }
 
@@ -231,6 +232,11 @@ void SaveVodod::onNurseArrived() {
                                      engine::CallFunc::create(this, &SaveVodod::changeStateToWaitForTap)));
 }
 
+void SaveVodod::changeStateToWaitForTap() {
+  step_ = kWaitForTap;
+  hintTheNurse(doctor_);
+}
+
 // --- touches
 
 void SaveVodod::onScreenTouchAble(engine::Node*, engine::Touch*) {
@@ -242,11 +248,13 @@ void SaveVodod::onScreenTouchAble(engine::Node*, engine::Touch*) {
     QXUtils::playEffect("sfx_dog_1");
     QXUtils::playEffect("sfx_save3_04");
     if (dog) dog->playAnimation("aniDown2", true);
+    hint(nullptr);
     return;
   }
   if (step_ != kWaitForTap) return;
   step_ = kLadderWaits;
   slideLadderIn();
+  hint(ladder_, layoutNode("ladder_1"));
   if (doctor_) doctor_->onPlayMoveOut();
 }
 
@@ -273,6 +281,11 @@ void SaveVodod::didRefitToScreen() {
 
 void SaveVodod::onLadderTouchAble(engine::Node*, engine::Touch*) { QXUtils::playEffect("sfx_save3_05"); }
 
+// Let go short of the tree: the hand shows at once where the ladder goes.
+void SaveVodod::onLadderTouchEnded(engine::Node*, QXMoveEvent*) {
+  if (step_ == kLadderWaits) remindHint();
+}
+
 bool SaveVodod::onLadderMove(engine::Node*, QXMoveEvent*) {
   ladder_->stopAllActions();
   engine::Node* target = layoutNode("ladder_1");
@@ -283,6 +296,7 @@ bool SaveVodod::onLadderMove(engine::Node*, QXMoveEvent*) {
   // one on the park.
   ladder_->moveAble = false;
   if (engine::Node* arrow = layoutNode("arrowtip")) {
+    hint(arrow, vodod_);  // the swipe goes up, from the arrow towards Vodod
     arrow->setVisible(true);
     engine::Vec2 rest = arrow->getPosition();
     float lift = arrow->boundingBox().size.height;
@@ -295,6 +309,7 @@ bool SaveVodod::onLadderMove(engine::Node*, QXMoveEvent*) {
 bool SaveVodod::onScreenWillMove(engine::Node*, QXMoveEvent* event) {
   if (step_ != kLadderAgainstTree || event->moveOffset.y <= kSwipeUp) return false;
   step_ = kLadderSettles;
+  hint(nullptr);
   if (engine::Node* arrow = layoutNode("arrowtip")) {
     arrow->stopAllActions();
     arrow->setVisible(false);
@@ -344,7 +359,12 @@ void SaveVodod::startHappyBarking() {
   vodod_->stopAllActions();
   vodod_->runAction(forever(engine::CallFunc::create([] { QXUtils::playEffect("sfx_dog_1"); }),
                             engine::DelayTime::create(kBarkEverySeconds)));
-  if (QXSkeletonAnimation* dog = vododSkeleton()) dog->playAnimation("aniHappyidle", true);
+  QXSkeletonAnimation* dog = vododSkeleton();
+  if (!dog) return;
+  dog->playAnimation("aniHappyidle", true);
+  // He sits at the ladder's foot now, far from where his layer stands: the hand taps on him.
+  engine::Rect body = dog->getSkeletonBounds();
+  hint(spotAt(dog, {body.getMidX(), body.getMidY()}));
 }
 
 void SaveVodod::onLeave(float) { gotoCureScene(); }

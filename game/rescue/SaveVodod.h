@@ -33,6 +33,7 @@ class SaveVodod : public SaveBase {
   bool onScreenWillMove(engine::Node* node, QXMoveEvent* event);
   void onLadderTouchAble(engine::Node* node, engine::Touch* touch);
   bool onLadderMove(engine::Node* node, QXMoveEvent* event);
+  void onLadderTouchEnded(engine::Node* node, QXMoveEvent* event);
   void addCloud(float dt);
 
   enum Step {
@@ -50,7 +51,7 @@ class SaveVodod : public SaveBase {
     kLeaving = 13,
   };
   int getStep() const { return step_; }
-  void changeStateToWaitForTap() { step_ = kWaitForTap; }
+  void changeStateToWaitForTap();
 
   SaveVododLayer* getVododLayer() const { return vodod_; }
   SaveLadderLayer* getLadderLayer() const { return ladder_; }

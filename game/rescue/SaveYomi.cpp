@@ -198,6 +198,7 @@ void SaveYomi::onScreenTouchAble(engine::Node*, engine::Touch*) {
   if (!doctorDismissible_) return;
   doctorDismissible_ = false;
   if (doctor_) doctor_->onPlayMoveOut();
+  hint(nullptr);
   step_ = kShowMicrophone;
 }
 
@@ -229,7 +230,7 @@ void SaveYomi::playMicoAni() {
   mico->touchPriority = kTapTouchPriority;
   mico->setOnClick(this, &SaveYomi::onClickMico);
   mico->addTouchDelegate();
-  if (idleHint_) idleHint_->point(mico);
+  hint(mico);
   mico->runAction(forever(engine::MoveBy::create(kBobSeconds, {0, kBobHeight}),
                           engine::MoveBy::create(kBobSeconds, {0, -kBobHeight})));
 }
@@ -238,7 +239,7 @@ void SaveYomi::onClickMico(engine::Node* node, engine::Touch*) {
   auto* mico = dynamic_cast<QXSprite*>(node);
   if (!mico || !mico->clickAble) return;
   mico->clickAble = false;
-  if (idleHint_) idleHint_->clear();
+  hint(nullptr);
   if (auto* wave = dynamic_cast<QXSpriteAni*>(sceneJson_ ? sceneJson_->getChildByTag(kSoundWaveTag) : nullptr)) {
     wave->setVisible(true);
     wave->playAni(false, false, false);
@@ -304,6 +305,26 @@ void SaveYomi::state_yomiZoomInAndShowCureTool() {
                                              engine::CallFunc::create(this, &SaveYomi::changStateToCureYomi)));
 }
 
+void SaveYomi::changStateToCureYomi() {
+  step_ = kCureYomi;
+  hintThePlasters();
+}
+
+// The next touch on the plasters: a shining one to peel off, else one from the card onto a
+// scratch still bare; none once every scratch is done.
+void SaveYomi::hintThePlasters() {
+  if (!dog_) return;
+  BoneDot *bare = nullptr, *shining = nullptr;
+  for (engine::Node* child : dog_->getChildren()) {
+    auto* dot = dynamic_cast<BoneDot*>(child);
+    if (!dot) continue;
+    if (!bare && dot->getUserTag() == kHurtSpotUserTag && dot->getTag() != kCoveredTag) bare = dot;
+    if (!shining && dot->getUserTag() == kPlasterUserTag && dot->getTag() == 0 && dot->clickAble) shining = dot;
+  }
+  if (shining) hint(shining);
+  else hint(bare ? getTape(0) : nullptr, bare);
+}
+
 void SaveYomi::onTapeTouched(engine::Node* node, engine::Touch*) {
   if (!node || !node->getParent()) return;
   for (int i = 0; i < kTapeCount; ++i)
@@ -328,6 +349,7 @@ void SaveYomi::onTapeMoveEnded(engine::Node* node, QXMoveEvent*) {
   BoneDot* spot = uncoveredSpotNear(dog_->convertToNodeSpace(worldOf(tape)));
   if (!spot) {
     tape->runAction(engine::MoveTo::create(kTapeBackSeconds, tape->getSavedPosition()));
+    remindHint();
     return;
   }
   tape->setPosition(tape->getSavedPosition());
@@ -349,6 +371,7 @@ void SaveYomi::stickPlaster(QXSprite* tape, BoneDot* spot) {
   spot->setTag(kCoveredTag);
   QXUtils::playEffect("sfx_save4_3");
   dog_->addChild(plaster, 0, kShineFrames);
+  hintThePlasters();
 }
 
 void SaveYomi::state_cureYomi() {
@@ -386,6 +409,7 @@ void SaveYomi::startShining(QXSprite* plaster) {
   }
   plaster->setOnClick(this, &SaveYomi::onClickTape);
   plaster->addTouchDelegate();
+  hintThePlasters();
 }
 
 void SaveYomi::onClickTape(engine::Node* node, engine::Touch*) {
@@ -403,6 +427,7 @@ void SaveYomi::onClickTape(engine::Node* node, engine::Touch*) {
     spot->removeFromParent();
   }
   QXUtils::playEffect("sfx_save4_4");
+  hintThePlasters();
 }
 
 void SaveYomi::state_cureYomiDone() {

@@ -50,7 +50,7 @@ class SaveYomi : public SaveDogs {
   void changeStateToshowMicrophone() { step_ = kShowMicrophone; }
   void changeStateToBadDogGone() { step_ = kBadDogGone; }
   void changStateToYomiZoomInAndShowCureTool() { step_ = kZoomInAndShowCureTool; }
-  void changStateToCureYomi() { step_ = kCureYomi; }
+  void changStateToCureYomi();
   void changStateToCureYomiDone() { step_ = kCureYomiDone; }
   int getStep() const { return step_; }
 
@@ -85,6 +85,7 @@ class SaveYomi : public SaveDogs {
   void sendBadDogsAway();
   void startShining(QXSprite* plaster);
   BoneDot* uncoveredSpotNear(engine::Vec2 point) const;
+  void hintThePlasters();
   void stickPlaster(QXSprite* tape, BoneDot* spot);
   void onLeave(float dt);
   void stopWhimper();

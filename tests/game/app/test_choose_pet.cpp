@@ -208,6 +208,24 @@ TEST_F(ChoosePetTest, PromptsOnEntryAfter22SecondsAndEvery10SecondsAfter) {
   EXPECT_EQ(runningName(), "ChoosePet");  // the looping idle never leaves
 }
 
+// A child who does not know to tap is shown: a hand taps on the first puppy, goes at any touch
+// and, once a puppy is chosen, never comes back.
+TEST_F(ChoosePetTest, AHandTapsOnAPuppyWhileTheChildWaits) {
+  enter();
+  QXIdleHint* hint = chooser->getIdleHint();
+  ASSERT_NE(hint, nullptr);
+  play(QXIdleHint::kIdleSeconds + 0.1f);
+  ASSERT_TRUE(hint->isShowing());
+  engine::Rect first = QXUtils::calculateAABBInWorld(panel(1));
+  engine::Vec2 hand = hint->convertToWorldSpace(hint->getChildren().front()->getPosition());
+  EXPECT_NEAR(hand.x, first.getMidX(), 1);
+  EXPECT_NEAR(hand.y, first.getMidY(), 1);
+  tapPanel(4);
+  EXPECT_FALSE(hint->isShowing());
+  play(QXIdleHint::kIdleSeconds * 2);
+  EXPECT_FALSE(hint->isShowing()) << "chosen";
+}
+
 TEST_F(ChoosePetTest, ChoiceRestartsTheCountOfSecondsWithoutAChoice) {
   enter();
   play(19.5f);
