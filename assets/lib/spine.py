@@ -263,7 +263,9 @@ PADDING = 2
 
 
 def pack(regions, page_width=None):
-    """Shelf packing, tallest first. Sets region.x/y; returns the page size (powers of two)."""
+    """Shelf packing, tallest first. Sets region.x/y; returns the page size: a power-of-two width
+    and only the height the shelves use, as a page that never repeats may have any size (a page
+    rounded up to a power of two was up to half empty, and resident all the same)."""
     order = sorted(regions, key=lambda r: (-r.height, -r.width, r.name))
     widest = max(r.width for r in regions) + 2 * PADDING
     area = sum((r.width + 2 * PADDING) * (r.height + 2 * PADDING) for r in regions)
@@ -279,10 +281,7 @@ def pack(regions, page_width=None):
         x += w
         shelf = max(shelf, h)
     used = y + shelf
-    ph = 16
-    while ph < used:
-        ph *= 2
-    return pw, ph
+    return pw, -(-used // 4) * 4
 
 
 def page_svg(regions, pw, ph):

@@ -3,12 +3,22 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/render/GLContext.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 namespace {
 constexpr const char* kTag = "TextureCache";
 constexpr const char* kUploadTimer = "TextureCache.upload";
+
+// llvmpipe keeps the pictures drawn into a render target (a transition's snapshot of the scene
+// being left) allocated after they are deleted, until something is drawn into another target:
+// one tiny clear lets their memory go within two frames.
+void releaseDriverCopies() {
+  if (!GLContext::current()) return;
+  if (RenderTexture* target = RenderTexture::create(4, 4)) target->clear(0, 0, 0, 0);
+}
 }  // namespace
 
 TextureCache& TextureCache::instance() {
@@ -72,7 +82,8 @@ void TextureCache::removeTexture(const Texture2D* texture) {
 
 void TextureCache::removeUnusedTextures() {
   if (unusedSweeper_) unusedSweeper_();
-  std::erase_if(textures_, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
+  if (std::erase_if(textures_, [](const auto& entry) { return entry.second->getReferenceCount() == 1; }) > 0)
+    releaseDriverCopies();
 }
 
 void TextureCache::removeAllTextures() { textures_.clear(); }

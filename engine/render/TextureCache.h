@@ -40,7 +40,8 @@ class TextureCache {
   Texture2D* textureForKey(const std::string& key) const;
   void removeTextureForKey(const std::string& key);
   void removeTexture(const Texture2D* texture);
-  // Drops the textures that nobody but the cache holds, after the sweeper has run.
+  // Drops the textures that nobody but the cache holds, after the sweeper has run; their memory
+  // goes within two frames.
   void removeUnusedTextures();
   // Runs first in every removeUnusedTextures, so that a cache above the engine that keeps
   // textures alive (skeleton data and their atlas pages) can let go of what nothing else uses.

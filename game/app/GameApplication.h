@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/Application.h"
+#include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
 
@@ -10,6 +11,11 @@
 // that are laid out for the new size; a running one keeps its layout).
 extern float TO_SCALE_WIDTH;
 extern float TO_SCALE_HEIGHT;
+
+// A length of the layout at the screen's scale, for what is placed or measured outside a scaled
+// layout: tools on a scene's own layer, offsets from a touch, the reach of a tool or a swipe.
+inline float scaled(float points) { return points * TO_SCALE_HEIGHT; }
+inline engine::Vec2 scaled(engine::Vec2 points) { return points * TO_SCALE_HEIGHT; }
 
 // Runs the delayed start tasks (other-games catalogue, rating prompt) 2 s after start-up and after
 // long absences.

@@ -101,6 +101,11 @@ void Middle::onEnterTransitionDidFinish() {
     car_->runAction(engine::Sequence::create(engine::DelayTime::create(kCarStartDelay),
                                              engine::MoveTo::create(kCarDriveSeconds, exit)));
   }
+  // The old scene is gone by now: its pictures go while frames are still drawn, as the driver may
+  // let go of their memory only frames after they are deleted, not in the frame that builds the
+  // destination.
+  runAction(engine::Sequence::create(engine::DelayTime::create(kLogoGrowSeconds),
+                                     engine::CallFunc::create(this, &Middle::dropUnusedTextures)));
   engine::CallFunc* next = engine::CallFunc::create(this, &Middle::gotoNextScene);
   if (logo_) {
     logo_->runAction(engine::Sequence::create(engine::ScaleTo::create(kLogoGrowSeconds, 1.2f),
@@ -121,10 +126,13 @@ void Middle::onBackToWelcome(engine::Node*) {
   QXUtils::showScene(title, kTransitionSeconds);
 }
 
-void Middle::gotoNextScene() {
-  if (leaving_) return;
+void Middle::dropUnusedTextures() {
   QZ_LOGD("QXUtils", "%s: %s", "gotoNextScene", "removeUnusedTextures...");
   engine::TextureCache::instance().removeUnusedTextures();
+}
+
+void Middle::gotoNextScene() {
+  if (leaving_) return;
   Common::loadEffect();
 
   GameManager* game = GameManager::sharedGameManager();

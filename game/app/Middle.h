@@ -10,7 +10,7 @@ class QXSprite;
 class ZQToolbar;
 
 // The loading scene every change between activities passes through: the ambulance drives off,
-// the logo pops up, unused textures go, and 3.3 s after it appeared the destination of the jump
+// unused textures go as the logo pops up, and 3.3 s after it appeared the destination of the jump
 // type is built and shown. The back key leads to the title scene instead.
 class Middle : public QXLayer {
  public:
@@ -27,8 +27,8 @@ class Middle : public QXLayer {
   // The toolbar's handler (the back key): to the title scene through a white fade, without
   // routing.
   void onBackToWelcome(engine::Node* item);
-  // Drops unused textures, preloads the destination's effects and shows the destination; with
-  // none the loading scene stays.
+  // Preloads the destination's effects and shows the destination; with none the loading scene
+  // stays.
   void gotoNextScene();
 
   QXLayerJson* getLayout() const { return layout_; }
@@ -43,6 +43,7 @@ class Middle : public QXLayer {
   bool initSceneJson(const std::string& file);
   void addCar();
   void addToolbar();
+  void dropUnusedTextures();
 
   engine::RefPtr<QXLayerJson> layout_;
   engine::RefPtr<QXSprite> logo_;

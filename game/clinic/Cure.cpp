@@ -222,7 +222,7 @@ bool Cure::onScrollItemWillMoveTo(engine::Node* node, QXMoveEvent* event) {
   auto* sprite = dynamic_cast<QXSprite*>(node);
   PBase* disease = diseaseOf(node);
   if (!sprite || !disease || disease != activeDisease_ || !event) return false;
-  if (event->touchOffset.x < -kPullOutDistance && disease->getMoveStatus() != MoveStatusMovedOut) {
+  if (event->touchOffset.x < -scaled(kPullOutDistance) && disease->getMoveStatus() != MoveStatusMovedOut) {
     currentDisease_ = disease;
     sprite->setZOrder(kPulledToolZ);
     disease->setMoveStatus(MoveStatusMovedOut);

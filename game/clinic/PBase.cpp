@@ -74,7 +74,7 @@ void PBase::setCompleted(bool) {
 void PBase::setVisitModelPosition(QXMoveEvent* event) {
   if (!event || !tool_ || !cure_ || !tool_->getParent()) return;
   engine::Vec2 world = tool_->getParent()->convertToWorldSpace(event->movePosition);
-  cure_->setVisitModelPosition(cure_->convertToNodeSpace(world) + kMagnifierOffset * TO_SCALE_HEIGHT);
+  cure_->setVisitModelPosition(cure_->convertToNodeSpace(world) + scaled(kMagnifierOffset));
 }
 
 std::string PBase::initWithSelectModelDisease(const std::string& prefix) const {

@@ -274,6 +274,9 @@ void LookScene::clickNextAndBackEnded() {
   setBackAndNextButtonEnable(true);
   removeLastRoomFromScene();
   releaseBackdropEdges();
+  // The room left behind takes its pictures with it: kept until the next room is built, they
+  // would be held beside that one.
+  engine::TextureCache::instance().removeUnusedTextures();
   doStartPlayCurrentGame();
 }
 

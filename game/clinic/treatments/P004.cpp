@@ -1,6 +1,7 @@
 #include "game/clinic/treatments/P004.h"
 
 #include "engine/actions/Actions.h"
+#include "game/app/GameApplication.h"
 #include "game/framework/QXSprite.h"
 #include "game/framework/QXUtils.h"
 
@@ -50,13 +51,14 @@ bool P004::onNeedleMoving(engine::Node*, QXMoveEvent*) {
   QXSprite* guide = line(stitch_);
   if (!needle_ || !needleReady_ || !guide || isCompleted()) return false;
   engine::Rect body = needle_->getContentRectInWorld();
-  engine::Rect tip(body.getMinX() - kTipInset, body.getMaxY(), body.size.width + 2 * kTipInset, kZoneHeight);
+  const float inset = scaled(kTipInset), zoneHeight = scaled(kZoneHeight), rise = scaled(kMiddleStitchRise);
+  engine::Rect tip(body.getMinX() - inset, body.getMaxY(), body.size.width + 2 * inset, zoneHeight);
   engine::Rect r = guide->getContentRectInWorld();
   bool downward = stitch_ == 2;
-  float startY = downward ? r.getMaxY() + kMiddleStitchRise : r.getMinY();
-  float endY = downward ? r.getMinY() + kMiddleStitchRise : r.getMaxY();
-  engine::Rect start(r.getMinX() - kZoneLeft, startY, kZoneWidth, kZoneHeight);
-  engine::Rect end(r.getMinX() - kZoneLeft, endY, kZoneWidth, kZoneHeight);
+  float startY = downward ? r.getMaxY() + rise : r.getMinY();
+  float endY = downward ? r.getMinY() + rise : r.getMaxY();
+  engine::Rect start(r.getMinX() - scaled(kZoneLeft), startY, scaled(kZoneWidth), zoneHeight);
+  engine::Rect end(r.getMinX() - scaled(kZoneLeft), endY, scaled(kZoneWidth), zoneHeight);
   if (tip.intersectsRect(start) && progress_ <= kProgressReady) progress_ = kProgressStarted;
   if (tip.intersectsRect(end) && progress_ == kProgressStarted) finishStitch();
   QXSprite* current = line(stitch_);

@@ -4,6 +4,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
+#include "game/app/GameApplication.h"
 #include "game/clinic/Cure.h"
 #include "game/framework/QXLayerJson.h"
 #include "game/framework/QXMoveEvent.h"
@@ -137,7 +138,12 @@ void P005::initToolScroll() {
   listZ_ = band ? band->getZOrder() : 0;
   list_->setPosition({-bandWidth - kWindowMargin, 0});
   list_->setVisible(false);
-  cure_->addChild(list_, listZ_);
+  // The shelf stands on the visible area's bottom left corner: the whole list shows at every shape.
+  shelf_ = engine::Node::create();
+  shelf_->setScale(scaled(1));
+  shelf_->setPosition(engine::Director::getInstance()->getVisibleOrigin());
+  cure_->addChild(shelf_, listZ_);
+  shelf_->addChild(list_, listZ_);
   card_ = QXSprite::create(kCardPicture);
   if (card_) {
     engine::Size size = card_->getContentSize();
@@ -146,7 +152,7 @@ void P005::initToolScroll() {
     card_->setScaleY(((h + kWindowGap) * kWindowItems + 2 * kCardMargin) / size.height);
     card_->setPosition(cardPosition(list_->getPositionX()));
     card_->setVisible(false);
-    cure_->addChild(card_, listZ_ - 1);
+    shelf_->addChild(card_, listZ_ - 1);
   }
   for (QXSprite* plaster : plasters) {
     plaster->saveCurrentPosition();
@@ -193,6 +199,7 @@ void P005::createNewGauze(QXSprite* plaster) {
   dragged_->setName("plaster_dragged");
   dragged_->setTag(plaster->getTag());
   dragged_->setRotation(plaster->getRotation());
+  dragged_->setScale(scaled(1));
   dragged_->setPosition(clinicPoint(worldOf(plaster)));
   dragged_->saveCurrentPosition();
   cure_->addChild(dragged_, listZ_ + 1);
@@ -209,7 +216,7 @@ void P005::onGauzeTouchAble(engine::Node* node, engine::Touch*) {
 bool P005::onGauzeMoving(engine::Node* node, QXMoveEvent* event) {
   QXSprite* plaster = dynamic_cast<QXSprite*>(node);
   if (!plaster || !event || !cottonDone_ || plastered_) return false;
-  if (list_ && !list_->isScrollPaused() && event->touchOffset.x > kPullOutTravel) list_->pauseScroll();
+  if (list_ && !list_->isScrollPaused() && event->touchOffset.x > scaled(kPullOutTravel)) list_->pauseScroll();
   if (dragged_ && plaster->getParent())
     dragged_->setPosition(clinicPoint(plaster->getParent()->convertToWorldSpace(event->movePosition)));
   if (wound_ && plaster->getContentRectInWorld().intersectsRect(wound_->getContentRectInWorld())) applyPlaster(plaster);

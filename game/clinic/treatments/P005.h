@@ -54,8 +54,9 @@ class P005 : public PGloveBase {
   void applyPlaster(QXSprite* plaster);
   void startShine();
 
+  engine::RefPtr<engine::Node> shelf_;  // on the clinic layer: holds the list and its card at the screen's scale
   engine::RefPtr<QXVScrollLayer> list_;
-  engine::RefPtr<QXSprite> card_;  // behind the list, on the clinic layer
+  engine::RefPtr<QXSprite> card_;  // behind the list, on the shelf
   engine::RefPtr<QXSprite> dragged_;  // on the clinic layer
   int listZ_ = 0;
   bool plastered_ = false;

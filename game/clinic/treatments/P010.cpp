@@ -48,6 +48,11 @@ QXLayerJson* P010::getDiseaseLayer() {
   return disease_;
 }
 
+engine::Vec2 P010::monitorAbove() const {
+  engine::Vec2 above = worldPosition(model_) + engine::Vec2{scaled(kMonitorOffset.x), director()->getWinSize().height};
+  return cure_->convertToNodeSpace(above);
+}
+
 engine::Node* P010::pills() const { return pillBox_ ? pillBox_->getSubNodeByKey("Image_1") : nullptr; }
 
 void P010::initCheckTool() {
@@ -56,7 +61,7 @@ void P010::initCheckTool() {
     electrode_->setName("electrode");
     electrode_->moveAble = true;
     electrode_->setFlipX(true);
-    electrode_->setScale(kElectrodeScale * TO_SCALE_HEIGHT);
+    electrode_->setScale(scaled(kElectrodeScale));
     engine::Size size = electrode_->getContentSize();
     electrode_->setAnchorPoint({kElectrodeGrip / size.width, 1 - kElectrodeGrip / size.height});
     electrode_->setVisible(false);
@@ -71,9 +76,8 @@ void P010::initElectrocardiogram() {
   monitor_ = QXSkeletonAnimation::createWithFile(kMonitorData, kMonitorAtlas, 1);
   if (!monitor_ || !cure_ || !model_) return;
   monitor_->setName("monitor");
-  monitor_->setScale(kElectrodeScale * TO_SCALE_HEIGHT);
-  engine::Vec2 above = worldPosition(model_) + engine::Vec2{kMonitorOffset.x, director()->getWinSize().height};
-  monitor_->setPosition(cure_->convertToNodeSpace(above));
+  monitor_->setScale(scaled(kElectrodeScale));
+  monitor_->setPosition(monitorAbove());
   cure_->addChild(monitor_, kMonitorZ);
 }
 
@@ -83,7 +87,7 @@ void P010::initCureTool() {
   engine::Vec2 origin = director()->getVisibleOrigin();
   engine::Size visible = director()->getVisibleSize();
   pillBox_->setName("pillbox");
-  pillBox_->setScale(kPillBoxScale * TO_SCALE_HEIGHT);
+  pillBox_->setScale(scaled(kPillBoxScale));
   pillBox_->setAnchorPoint({0.5f, 0.5f});
   pillBox_->ignoreAnchorPointForPosition(false);
   pillBox_->setPosition({origin.x + visible.width + pillBox_->getContentSize().width, visible.height / 3 + origin.y});
@@ -120,7 +124,7 @@ void P010::onToolTouchAble(QXSprite* tool, engine::Touch*) {
   touching_ = true;
   electrode_->setVisible(true);
   electrode_->moveAble = true;
-  placeElectrode(worldPosition(tool) + kFingerOffset);
+  placeElectrode(worldPosition(tool) + scaled(kFingerOffset));
   electrode_->saveCurrentPosition();
   changeCureStateToCheck();
   tool->setVisible(false);
@@ -140,9 +144,9 @@ bool P010::onToolWillMoveTo(QXSprite*, QXMoveEvent* event) {
   // sight, so the pad follows the finger sideways and stops rising at that height.
   engine::Vec2 touch = event->touch->getLocation();
   float top = director()->getVisibleOrigin().y + electrode_->getContentSize().height * electrode_->getScaleY() -
-              kElectrodeLift;
+              scaled(kElectrodeLift);
   if (touch.y > top) touch.y = top;
-  placeElectrode(touch + kFingerOffset);
+  placeElectrode(touch + scaled(kFingerOffset));
   return false;  // the tray tool itself stays
 }
 
@@ -166,7 +170,8 @@ void P010::giveBackTool() {
 
 void P010::state_check() {
   engine::Node* heart = disease_ ? disease_->getSubNodeByKey("heart") : nullptr;
-  if (!electrode_ || !heart || !electrode_->isVisible() || GetDistance(electrode_, heart) >= kHeartDistance) return;
+  if (!electrode_ || !heart || !electrode_->isVisible() || GetDistance(electrode_, heart) >= scaled(kHeartDistance))
+    return;
   QXUtils::playEffect("sfx_electrocardiogram_1");
   QXUtils::randomize();
   healthy_ = QXUtils::randomInt(2) == 0;
@@ -177,7 +182,7 @@ void P010::state_check() {
   if (monitor_ && cure_ && model_) {
     engine::RefPtr<P010> keep(this);
     monitor_->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kMoveSeconds, cure_->convertToNodeSpace(worldPosition(model_) + kMonitorOffset)),
+        engine::MoveTo::create(kMoveSeconds, cure_->convertToNodeSpace(worldPosition(model_) + scaled(kMonitorOffset))),
         engine::CallFunc::create([keep] { keep->beepId_ = QXUtils::playEffect("sfx_electrocardiogram_1_1", true); })));
   }
   QXUtils::playEffect("sfx_general_09");
@@ -211,9 +216,8 @@ float P010::checkToolMoveOut() {
   QXUtils::stopEffect(beepId_);
   beepId_ = -1;
   if (monitor_ && cure_ && model_) {
-    engine::Vec2 above = worldPosition(model_) + engine::Vec2{kMonitorOffset.x, director()->getWinSize().height};
     monitor_->stopAllActions();
-    monitor_->runAction(engine::MoveTo::create(kMoveSeconds, cure_->convertToNodeSpace(above)));
+    monitor_->runAction(engine::MoveTo::create(kMoveSeconds, monitorAbove()));
   }
   QXUtils::playEffect("sfx_general_09");
   return 0;
@@ -260,7 +264,7 @@ void P010::onPillMoveEnded(engine::Node* node, QXMoveEvent*) {
 
 void P010::state_curing() {
   engine::Node* mouth = disease_ ? disease_->getSubNodeByKey("mouth") : nullptr;
-  if (pill_ && mouth && GetDistance(pill_, mouth) < kMouthDistance) {
+  if (pill_ && mouth && GetDistance(pill_, mouth) < scaled(kMouthDistance)) {
     pill_->removeTouchDelegate();
     pill_->removeFromParent();
     pill_ = nullptr;

@@ -47,6 +47,8 @@ class P010 : public PCureBase {
   void onPillTouchAble(engine::Node* pill, engine::Touch* touch);
   void onPillMoveEnded(engine::Node* pill, QXMoveEvent* event);
   engine::Node* pills() const;
+  // Where the monitor waits, above the screen over the puppy, in the clinic layer.
+  engine::Vec2 monitorAbove() const;
 
   engine::RefPtr<QXLayerJson> disease_;
   engine::RefPtr<QXSkeletonAnimation> monitor_;

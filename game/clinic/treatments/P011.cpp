@@ -146,7 +146,7 @@ void P011::onToolTouchAble(QXSprite* tool, engine::Touch*) {
   held_ = true;
   tool->setRotation(kHeldAngle);
   changeCureStateToReadyToCheck();
-  if (engine::Node* mouth = diseaseNode("mouth")) showHint(worldPosition(mouth) + kHintOffset);
+  if (engine::Node* mouth = diseaseNode("mouth")) showHint(worldPosition(mouth) + scaled(kHintOffset));
   QXUtils::playEffect("sfx_general_11");
 }
 
@@ -171,7 +171,7 @@ void P011::state_check() {
     return;
   }
   engine::Node* mouth = diseaseNode("mouth");
-  if (tool_ && mouth && tool_->isVisible() && GetDistance(tool_, mouth) < kMouthDistance) startMeasuring();
+  if (tool_ && mouth && tool_->isVisible() && GetDistance(tool_, mouth) < scaled(kMouthDistance)) startMeasuring();
 }
 
 void P011::startMeasuring() {
@@ -196,7 +196,7 @@ void P011::startMeasuring() {
     thermometer_->setVisible(true);
     thermometer_->setAnchorPoint({0, 0});
     thermometer_->setRotation(kHeldAngle);
-    thermometer_->setPosition(cure_->convertToNodeSpace(worldPosition(mouth) + kInMouth * TO_SCALE_HEIGHT));
+    thermometer_->setPosition(cure_->convertToNodeSpace(worldPosition(mouth) + scaled(kInMouth)));
     if (mercury_) mercury_->runAction(engine::ProgressFromTo::create(kMercurySeconds, 0, reading));
   }
   tool_->moveAble = false;
@@ -327,7 +327,7 @@ void P011::icebagMoveEnd(engine::Node*, QXMoveEvent*) {
         kMoveSeconds, {origin().x + window.width - scaledWidth(iceBag_) / 2, window.height / 3 + origin().y}));
     return;
   }
-  if (tray_ && GetDistance(iceBag_, tray_) < kTrayDistance) {
+  if (tray_ && GetDistance(iceBag_, tray_) < scaled(kTrayDistance)) {
     iceBag_->setSavedPosition({iceBag_->getPositionX(), origin().y - scaledHeight(iceBag_)});
     iceBag_->setPosition(tray_->getPosition() + engine::Vec2{0, 50});
     iceBag_->moveAble = false;
@@ -341,7 +341,7 @@ void P011::icebagMoveEnd(engine::Node*, QXMoveEvent*) {
 void P011::state_curing() {
   if (illness_ == Cold) {
     engine::Node* mouth = diseaseNode("mouth");
-    if (!done_ && pill_ && pill_->isVisible() && mouth && GetDistance(pill_, mouth) < kTreatDistance) {
+    if (!done_ && pill_ && pill_->isVisible() && mouth && GetDistance(pill_, mouth) < scaled(kTreatDistance)) {
       pill_->removeFromParent();
       pill_ = nullptr;
       pillBox_->moveAble = false;
@@ -359,7 +359,7 @@ void P011::state_curing() {
   }
   engine::Node* spot = diseaseNode("head_front");
   if (illness_ != Fever || !iceBag_ || !spot || cooled_ || cooling_ ||
-      GetDistance(iceBag_, spot) >= kTreatDistance)
+      GetDistance(iceBag_, spot) >= scaled(kTreatDistance))
     return;
   iceBag_->moveAble = false;
   SetNode1PositionDependOnNode2(iceBag_, spot, {});

@@ -72,7 +72,7 @@ engine::Vec2 P012::wrapMove(int sign) const {
 float P012::CureToolMoveIn() {
   if (!gauze_ || !cure_) return 0;
   // Beside the hurt spot, which the zoom has brought to the middle of the screen as far as it could.
-  gauze_->setPosition(cure_->convertToNodeSpace(focusWorldPosition() + gauzeStart() * TO_SCALE_HEIGHT));
+  gauze_->setPosition(cure_->convertToNodeSpace(focusWorldPosition() + scaled(gauzeStart())));
   gauze_->setRotation(variant_ == 1 ? -50 : 0);
   if (!gauze_->getParent()) cure_->addChild(gauze_, kGauzeZ);
   // The arrow's tip, at the top of its picture, rests on the hurt spot and nods at it.
@@ -81,7 +81,7 @@ float P012::CureToolMoveIn() {
     arrow->setRotation(225);
     arrow->setAnchorPoint({0.5f, 1});
     arrow->setPosition(cure_->convertToNodeSpace(focusWorldPosition()));
-    engine::Vec2 away{kArrowBob, kArrowBob};
+    engine::Vec2 away = scaled(engine::Vec2{kArrowBob, kArrowBob});
     arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::MoveBy::create(kArrowBobSeconds, away), engine::MoveBy::create(kArrowBobSeconds, away * -1))));
     cure_->addChild(arrow, kGauzeZ, kArrowTag);
@@ -99,7 +99,8 @@ float P012::CureToolMoveOut() {
 bool P012::onCureToolWillMoving(engine::Node*, QXMoveEvent* event) {
   if (!gauze_ || !gauze_->moveAble || !event || wraps_ >= kWrapsNeeded) return false;
   engine::Vec2 offset = event->touchOffset;
-  if (std::fabs(offset.x) <= kLeastSwipe || (variant_ == 1 && std::fabs(offset.y) <= kLeastSwipe)) return false;
+  const float least = scaled(kLeastSwipe);
+  if (std::fabs(offset.x) <= least || (variant_ == 1 && std::fabs(offset.y) <= least)) return false;
   int sign = nextWrapSign();
   if ((offset.x > 0 ? 1 : -1) != sign || (variant_ == 1 && (offset.y > 0 ? 1 : -1) != sign)) return false;
   QXUtils::playEffect("sfx_X-ray_3");

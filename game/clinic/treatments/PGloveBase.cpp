@@ -181,7 +181,7 @@ QXSprite* PGloveBase::makeTool(const std::string& picture, const std::string& na
   QXSprite* tool = QXSprite::create(picture);
   if (!tool || !cure_) return nullptr;
   tool->setName(name);
-  tool->setScale(scale);
+  tool->setScale(scaled(scale));
   tool->setVisible(false);
   engine::Size size = scaledSize(tool);
   engine::Size win = winSize();
@@ -209,7 +209,8 @@ void PGloveBase::makeBox() {
   box_ = QXSprite::create(kBoxPicture);
   if (!box_ || !cure_) return;
   box_->setName("glove_box");
-  box_->setPosition({-box_->getContentSize().width / 2, winSize().height / 2});
+  box_->setScale(scaled(1));
+  box_->setPosition({-scaledSize(box_).width / 2, winSize().height / 2});
   box_->saveCurrentPosition();
   box_->screenHold = ScreenHold::NearestSide;
   cure_->addChild(box_);
@@ -306,7 +307,7 @@ void PGloveBase::moveInBox() {
   box_->removeAllChildren();
   box_->loadSpriteTexture(kBoxPicture, false);
   box_->stopAllActions();
-  box_->runAction(engine::MoveTo::create(kToolSeconds, {box_->getContentSize().width / 2, box_->getSavedPosition().y}));
+  box_->runAction(engine::MoveTo::create(kToolSeconds, {scaledSize(box_).width / 2, box_->getSavedPosition().y}));
   QXUtils::playEffect("sfx_general_09");
 }
 
@@ -323,12 +324,13 @@ void PGloveBase::onTweezersTouchAble(engine::Node*, engine::Touch*) {
 bool PGloveBase::onTweezersMoving(engine::Node*, QXMoveEvent* event) {
   if (!tweezers_ || tweezersRefused()) return false;
   engine::Rect body = tweezers_->getContentRectInWorld();
-  engine::Rect tip(body.getMinX() - kTipInset, body.getMaxY() - kTipInset, kTipSize, kTipSize);
+  const float inset = scaled(kTipInset), tipSize = scaled(kTipSize), fingertip = scaled(kFingertip);
+  engine::Rect tip(body.getMinX() - inset, body.getMaxY() - inset, tipSize, tipSize);
   // The tweezers act at their tip and at the finger that holds them: a child looks at the finger.
   engine::Rect finger = tip;
   if (event && event->touch) {
     engine::Vec2 at = event->touch->getLocation();
-    finger = {at.x - kFingertip / 2, at.y - kFingertip / 2, kFingertip, kFingertip};
+    finger = {at.x - fingertip / 2, at.y - fingertip / 2, fingertip, fingertip};
   }
   auto reaches = [&](engine::Rect area) { return area.intersectsRect(tip) || area.intersectsRect(finger); };
   for (QXSprite* target : targets_) {
@@ -391,7 +393,8 @@ void PGloveBase::onCottonTouchAble(engine::Node*, engine::Touch*) {
 bool PGloveBase::onCottonMoving(engine::Node*, QXMoveEvent*) {
   if (!cotton_ || isCompleted() || cottonDone_) return false;
   engine::Rect body = cotton_->getContentRectInWorld();
-  engine::Rect tip(body.getMinX(), body.getMaxY() - kTipSize, kTipSize, kTipSize);
+  const float tipSize = scaled(kTipSize);
+  engine::Rect tip(body.getMinX(), body.getMaxY() - tipSize, tipSize, tipSize);
   if (wound_ && sanitizer_ && wound_->getContentRectInWorld().intersectsRect(tip)) {
     int64_t now = QXUtils::millisecond();
     if (now - lastRubSound_ > kRubSoundMillis) {

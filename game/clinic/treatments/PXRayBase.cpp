@@ -290,7 +290,7 @@ void PXRayBase::stopMotor() {
 }
 
 void PXRayBase::findBoneHurt() {
-  if (!focusNode_ || GetDistance(marker_, focusNode_) >= kFoundDistance) return;
+  if (!focusNode_ || GetDistance(marker_, focusNode_) >= scaled(kFoundDistance)) return;
   stopMotor();
   QXUtils::playEffect("sfx_X-ray_2");
   if (cure_) cure_->playFoundDiseaseEffect();

@@ -5,6 +5,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
+#include "game/app/GameApplication.h"
 #include "game/app/GameManager.h"
 #include "game/framework/QXHScrollLayer.h"
 #include "game/framework/QXLayerJson.h"
@@ -208,7 +209,7 @@ bool LivingRoom::onItemWillMoveTo(engine::Node* node, QXMoveEvent* event) {
   if (!icon || !bar_ || !event) return false;
   if (bar_->isScrollPaused()) {
     if (dragSprite_) dragSprite_->setPosition(convertTouchToNodeSpace(event->touch));
-  } else if (event->touchOffset.y > kPullOutDistance) {
+  } else if (event->touchOffset.y > scaled(kPullOutDistance)) {
     bar_->pauseScroll();
     icon->setVisible(false);
     dragSprite_ = QXSprite::create(mappingFileName(icon->getTag()));
@@ -225,7 +226,7 @@ void LivingRoom::onItemTouchEnd(engine::Node* node, QXMoveEvent* event) {
   QXSprite* icon = asIcon(node);
   if (!icon || !bar_) return;
   const bool paused = bar_->isScrollPaused();
-  const bool pulledOut = paused && event && event->touchOffset.y > kPullOutDistance;
+  const bool pulledOut = paused && event && event->touchOffset.y > scaled(kPullOutDistance);
   if (pulledOut && !s_throwing) {
     barBackToSavedPosition();
     activeToy(icon);

@@ -51,7 +51,7 @@ class LivingRoom : public LookBase {
   ToyBaseLayer* getActiveToyLayer() const { return activeToyLayer_; }
 
   static constexpr int kToyCount = 9;
-  // How far up an icon must be pulled before its toy comes out.
+  // How far up an icon must be pulled before its toy comes out, in layout points.
   static constexpr float kPullOutDistance = 100;
 
  protected:

@@ -7,6 +7,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "game/app/ActivityLog.h"
+#include "game/app/GameApplication.h"
 #include "game/app/GameManager.h"
 #include "game/framework/QXHScrollLayer.h"
 #include "game/framework/QXLayerJson.h"
@@ -217,7 +218,7 @@ void LookBedRoom::playDressEffect() {
 bool LookBedRoom::onItemWillMoveTo(engine::Node* node, QXMoveEvent* event) {
   auto* item = dynamic_cast<QXSprite*>(node);
   if (!item || !bar_) return false;
-  if (touchBeganInBar_ && event->touchOffset.y > kPullOutDistance && !bar_->isScrollPaused()) {
+  if (touchBeganInBar_ && event->touchOffset.y > scaled(kPullOutDistance) && !bar_->isScrollPaused()) {
     QXUtils::playEffect("sfx_general_01");
     bar_->pauseScroll();
     creatNewSpriteOnScrollSide(item);

@@ -5,6 +5,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "game/app/GameApplication.h"
 #include "game/app/GameManager.h"
 #include "game/framework/QXHScrollLayer.h"
 #include "game/framework/QXLayerJson.h"
@@ -24,7 +25,7 @@ constexpr const char* kLayoutFile = "game/json/LookDining.json";
 constexpr int kLayoutZOrder = 10, kBarBackgroundZOrder = 200;
 constexpr int kBarTouchPriority = -100, kItemTouchPriority = -90;
 constexpr float kIconScale = 0.6f, kIconLift = 20, kItemGap = 50, kBarHeight = 200;
-constexpr float kPullOutDistance = 50;  // points up from where the finger went down on the bar
+constexpr float kPullOutDistance = 50;  // layout points up from where the finger went down on the bar
 constexpr long kHoldGuardMillis = 500, kTapMillis = 200;
 constexpr float kPopSeconds = 0.3f;
 
@@ -206,7 +207,7 @@ void LookDining::onFoodClick(engine::Node* node, engine::Touch*) {
 bool LookDining::onFoodTouchMoving(engine::Node* node, QXMoveEvent* event) {
   LookFoodBase* food = foodOf(node);
   if (!food || !event) return false;
-  if (noFoodOut_ && event->touchOffset.y > kPullOutDistance) {
+  if (noFoodOut_ && event->touchOffset.y > scaled(kPullOutDistance)) {
     if (bar_) bar_->pauseScroll();
     handledFood_ = food;
     if (refuseFinished(food)) return false;

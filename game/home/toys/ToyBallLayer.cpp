@@ -6,6 +6,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"
+#include "game/app/GameApplication.h"
 #include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXSprite.h"
 #include "game/framework/QXUtils.h"
@@ -169,7 +170,7 @@ void ToyBallLayer::puppyWatchesBall() const {
   if (!model || !dog) return;
   const Vec2 ball = convertToWorldSpace(sprite_->getPosition());
   model->eyeMoveByPos(ball);
-  if (ball.distance(model->getModelRectMiddlePointWorld("rect_mouth")) < kMouthReach &&
+  if (ball.distance(model->getModelRectMiddlePointWorld("rect_mouth")) < scaled(kMouthReach) &&
       dog->getPlayingAnimationName(0) != "aniJump")
     dog->playAnimation("aniJump", false, 0);
 }

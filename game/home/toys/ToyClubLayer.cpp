@@ -36,7 +36,6 @@ bool ToyClubLayer::initWith(LivingRoom* room, QXSprite* sprite) {
   sprite->moveAble = true;
   sprite->setPosition(sprite->getPosition() + kOffset);
   sprite->saveCurrentPosition();
-  sprite->setScale(TO_SCALE_HEIGHT);
   sprite->setOnWillMoveTo(this, &ToyClubLayer::onToyWillMoveTo);
   sprite->setOnTouchEnded(this, &ToyClubLayer::onToyTouchEnded);
   toyFloatInAir();
@@ -56,7 +55,6 @@ void ToyClubLayer::showHint() {
   QXSprite* arrow = QXSprite::create("game/livingroom/arrow.png");
   if (!arrow) return;
   const float width = arrow->getContentSize().width;
-  arrow->setScale(TO_SCALE_HEIGHT);
   arrow->setPosition(sprite_->getPosition() + Vec2{width / 3, 0});
   addChild(arrow, kHintZOrder);
   arrow_ = arrow;
@@ -75,7 +73,7 @@ void ToyClubLayer::hideHint() {
 }
 
 bool ToyClubLayer::onToyWillMoveTo(engine::Node*, QXMoveEvent* event) {
-  if (event && !thrown_ && event->touchOffset.x > kSwipeDistance && event->duration < kSwipeMillis) {
+  if (event && !thrown_ && event->touchOffset.x > scaled(kSwipeDistance) && event->duration < kSwipeMillis) {
     thrown_ = true;
     LivingRoom::playDogHappyEffect();
   }

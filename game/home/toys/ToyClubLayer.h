@@ -22,7 +22,7 @@ class ToyClubLayer : public ToyBaseLayer {
 
   bool isAway() const { return away_; }
 
-  // A throw: this far to the right, this quickly.
+  // A throw: this far to the right (in layout points: a swipe on a small screen is short), this quickly.
   static constexpr float kSwipeDistance = 200;
   static constexpr int64_t kSwipeMillis = 200;
 

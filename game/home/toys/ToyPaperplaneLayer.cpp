@@ -4,6 +4,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
+#include "game/app/GameApplication.h"
 #include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXSprite.h"
 #include "game/framework/QXUtils.h"
@@ -93,7 +94,7 @@ void ToyPaperplaneLayer::watchPlane() const {
   if (!model || !dog || !model->getParent()) return;
   const Vec2 plane = convertToWorldSpace(sprite_->getPosition());
   const Vec2 puppy = model->getParent()->convertToWorldSpace(model->getPosition());
-  if (plane.x <= puppy.x || plane.distance(puppy) <= kWatchDistance || dog->getPlayingAnimationName(0) == "aniGetdown")
+  if (plane.x <= puppy.x || plane.distance(puppy) <= scaled(kWatchDistance) || dog->getPlayingAnimationName(0) == "aniGetdown")
     return;
   dog->setAnimationMix("aniSit", "aniGetdown", 0.2f);
   dog->playAnimation("aniGetdown", true, 0);

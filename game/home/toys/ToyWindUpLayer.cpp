@@ -1,7 +1,6 @@
 #include "game/home/toys/ToyWindUpLayer.h"
 
 #include "engine/actions/Actions.h"
-#include "game/app/GameApplication.h"
 #include "game/framework/QXSkeletonAnimation.h"
 #include "game/framework/QXSprite.h"
 #include "game/framework/QXUtils.h"
@@ -23,7 +22,6 @@ bool ToyWindUpLayer::initWithWindUp(LivingRoom* room, QXSprite* sprite, const Wi
   circle_->setOnMoving(&ToyWindUpLayer::onGestureCircleMoving);
   addChild(circle_);
   if (QXSprite* hint = QXSprite::create("game/livingroom/Rotation.png")) {
-    hint->setScale(TO_SCALE_HEIGHT);
     hint->setPosition(at + windUp.hintOffset);
     hint->runAction(engine::RepeatForever::create(engine::RotateBy::create(kHintTurnSeconds, 360)));
     addChild(hint, kHintZOrder);

@@ -107,7 +107,7 @@ bool shown(const engine::Node* node) {
   return (node->isVisible() || (area && area->invisibleTouchAble)) && visibleOnScreen(node->getParent());
 }
 
-double percentile(std::vector<double> sorted, double p) {
+double percentile(const std::vector<float>& sorted, double p) {
   if (sorted.empty()) return 0;
   size_t index = static_cast<size_t>(p / 100.0 * static_cast<double>(sorted.size() - 1) + 0.5);
   return sorted[std::min(index, sorted.size() - 1)];
@@ -166,7 +166,7 @@ std::string Report::toJson() const {
 }
 
 void summarise(const Player::Figures& figures, Report& report) {
-  std::vector<double> sorted = figures.frameMs;
+  std::vector<float> sorted = figures.frameMs;
   std::sort(sorted.begin(), sorted.end());
   report.frames = sorted.size();
   report.p50Ms = percentile(sorted, 50);
@@ -179,17 +179,10 @@ void summarise(const Player::Figures& figures, Report& report) {
   report.peakMemoryMbByScene = figures.peakMbByScene;
   // The mark is reset as scenes change, which the process's own peak may follow.
   for (const auto& [scene, mb] : figures.peakMbByScene) report.peakMemoryMb = std::max(report.peakMemoryMb, mb);
-  auto meanAndMax = [](const std::vector<double>& values, double& mean, double& most) {
-    double sum = 0;
-    most = 0;
-    for (double value : values) {
-      sum += value;
-      most = std::max(most, value);
-    }
-    mean = values.empty() ? 0 : sum / static_cast<double>(values.size());
-  };
-  meanAndMax(figures.draws, report.meanDraws, report.maxDraws);
-  meanAndMax(figures.screens, report.meanScreens, report.maxScreens);
+  report.meanDraws = figures.draws.mean();
+  report.maxDraws = figures.draws.most;
+  report.meanScreens = figures.screens.mean();
+  report.maxScreens = figures.screens.most;
 }
 
 void judgeLog(const std::vector<std::string>& expectedWarnings, Report& report) {
@@ -430,14 +423,20 @@ bool Player::runStep(const Step& step) {
 }
 
 void Player::afterFrame(double frameMs) {
-  figures_.frameMs.push_back(frameMs);
+  figures_.frameMs.push_back(static_cast<float>(frameMs));
   if (const engine::Renderer* renderer = engine::Renderer::current()) {
-    figures_.draws.push_back(renderer->stats().drawCalls);
-    figures_.screens.push_back(renderer->stats().screens());
+    figures_.draws.add(renderer->stats().drawCalls);
+    figures_.screens.add(renderer->stats().screens());
   }
   engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
   if (scene && !scene->getName().empty()) memoryScene_ = scene->getName();  // transitions have none
   if (!memoryScene_.empty()) memory_.enter(memoryScene_ + " (" + GameManager::sharedGameManager()->getModelName() + ")");
+}
+
+void Player::Figures::Tally::add(double value) {
+  sum += value;
+  most = std::max(most, value);
+  ++count;
 }
 
 Player::Figures Player::figures() {

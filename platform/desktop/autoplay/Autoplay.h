@@ -64,10 +64,17 @@ class Player {
   // The longest build of each scene reached, in the order of the first builds.
   std::vector<std::pair<std::string, double>> sceneBuildMs() const;
   const std::vector<std::string>& screenshots() const { return screenshots_; }
-  // What every frame measured, once the journey has ended.
+  // What every frame measured, once the journey has ended. Kept small: a whole game plays some
+  // 90,000 frames, and this memory counts in the peak the journey reports.
   struct Figures {
-    std::vector<double> frameMs;  // update + draw
-    std::vector<double> draws, screens;
+    struct Tally {
+      double sum = 0, most = 0;
+      size_t count = 0;
+      void add(double value);
+      double mean() const { return count ? sum / static_cast<double>(count) : 0; }
+    };
+    std::vector<float> frameMs;  // update + draw
+    Tally draws, screens;
     std::vector<std::pair<std::string, double>> peakMbByScene;
   };
   Figures figures();

@@ -174,7 +174,9 @@ TEST_F(MiddleTest, TwoPassesTowardsTheClinicRegisterAndPreloadEachEffectOnce) {
   EXPECT_EQ(audio.preloads["sound/button.mp3"], 1);  // the common set too
 }
 
-TEST_F(MiddleTest, DropsUnusedTexturesBeforeBuildingTheDestination) {
+// Frames before the build, so that the driver has let go of their memory when the destination's
+// pictures arrive.
+TEST_F(MiddleTest, DropsUnusedTexturesWellBeforeBuildingTheDestination) {
   engine::RefPtr<engine::Image> image = qztest::solidImage(4, 4, qztest::kRed);
   engine::TextureCache::instance().addImage(image, "left-over");
   bool leftOverAtBuild = true;
@@ -184,7 +186,10 @@ TEST_F(MiddleTest, DropsUnusedTexturesBeforeBuildingTheDestination) {
   });
   enterMiddle(JumpClinic);
   ASSERT_NE(engine::TextureCache::instance().textureForKey("left-over"), nullptr);
-  play(3.4f);
+  play(0.5f);
+  EXPECT_EQ(engine::TextureCache::instance().textureForKey("left-over"), nullptr);
+  EXPECT_TRUE(built.empty());
+  play(2.9f);
   EXPECT_FALSE(leftOverAtBuild);
   // What the loading scene shows stays.
   EXPECT_NE(engine::TextureCache::instance().textureForKey("game/middle/logo.png"), nullptr);

@@ -6,6 +6,7 @@
 #include "game/clinic/treatments/P003.h"
 #include "game/clinic/treatments/P004.h"
 #include "game/clinic/treatments/P005.h"
+#include "game/framework/QXLayerJsonEx.h"
 #include "game/framework/QXVScrollLayer.h"
 
 namespace {
@@ -16,6 +17,7 @@ using engine::Vec2;
 constexpr int kCara = 4;
 constexpr int kKuby = 2;
 // Held this far in from its top left corner, a tool's tip (that corner) is just under the finger.
+// These offsets are layout points: the tools take the screen's scale.
 const Vec2 kGrip{16, -14};
 // From that grip to the middle of the tweezers' tip, and to the cotton's.
 const Vec2 kTweezersTip{-13.5f, 16.5f};
@@ -30,15 +32,19 @@ class GloveTest : public ClinicTest {
     return disease<T>(1);
   }
 
-  // Drags the tray glove to the point and lets go; a found disease brings the first tool in.
+  // Drags the tray glove to the point and lets go; a found disease brings the first tool in. The
+  // glove looks where it was before each move, so the finger stirs once over the point.
   void gloveTo(Vec2 point) {
-    drag(world(tray(1)), point, 20);
+    drag(world(tray(1)), point, 20, 0, false);
+    harness_->touchMove(0, point + Vec2{1, 0});
+    play(1 / 60.0f);
+    harness_->touchUp(0, point);
     play(1.8f);
   }
 
   static Vec2 grip(QXSprite* tool) {
     engine::Rect box = tool->getContentRectInWorld();
-    return Vec2{box.getMinX(), box.getMaxY()} + kGrip;
+    return Vec2{box.getMinX(), box.getMaxY()} + kGrip * TO_SCALE_HEIGHT;
   }
 
   // Holds the tool at its grip and moves the finger so that the tip passes each point in turn.
@@ -47,7 +53,7 @@ class GloveTest : public ClinicTest {
     harness_->touchDown(0, finger);
     play(1 / 60.0f);
     for (Vec2 tip : tips) {
-      Vec2 to = tip - tipOffset;
+      Vec2 to = tip - tipOffset * TO_SCALE_HEIGHT;
       for (int i = 1; i <= steps; ++i) {
         harness_->touchMove(0, finger + (to - finger) * (static_cast<float>(i) / steps));
         play(1 / 60.0f);
@@ -67,7 +73,7 @@ class GloveTest : public ClinicTest {
   // Into the kidney tray, over its left end.
   void pullOut(PGloveBase* treatment, QXSprite* target) {
     play(0.3f);
-    stroke(treatment->getTweezers(), kTweezersTip, {world(target), {140, 384}});
+    stroke(treatment->getTweezers(), kTweezersTip, {world(target), {140 * TO_SCALE_HEIGHT, 384}});
   }
 
   // Holds the cotton and brings its tip over the wound, keeping the finger down.
@@ -76,7 +82,7 @@ class GloveTest : public ClinicTest {
     Vec2 finger = grip(cotton);
     harness_->touchDown(0, finger);
     play(0.3f);  // it turns to work
-    Vec2 over = world(treatment->getWound()) - kCottonTip;
+    Vec2 over = world(treatment->getWound()) - kCottonTip * TO_SCALE_HEIGHT;
     for (int i = 1; i <= 12; ++i) {
       harness_->touchMove(0, finger + (over - finger) * (i / 12.0f));
       play(1 / 60.0f);
@@ -84,7 +90,7 @@ class GloveTest : public ClinicTest {
   }
   // Small moves to and fro over the wound, a frame apart.
   void rubMoves(PGloveBase* treatment, int moves) {
-    Vec2 over = world(treatment->getWound()) - kCottonTip;
+    Vec2 over = world(treatment->getWound()) - kCottonTip * TO_SCALE_HEIGHT;
     for (int i = 0; i < moves; ++i) {
       harness_->touchMove(0, over + Vec2{i % 2 == 0 ? 3.0f : -3.0f, 0});
       play(1 / 60.0f);
@@ -98,6 +104,15 @@ class GloveTest : public ClinicTest {
   void release(Vec2 at = {500, 700}) {
     harness_->touchUp(0, at);
     play(0.3f);
+  }
+
+  // Seeds the draw so that the two parasites are one and the same, or two.
+  static void drawParasites(bool same) {
+    // The clinic's build re-seeds once before the parasites are.
+    QXUtils::seedRandom(seedWhere([same] {
+      QXUtils::randomize();
+      return (QXUtils::randomInt(6) == QXUtils::randomInt(6)) == same;
+    }));
   }
 
   int plays(const std::string& key) const {
@@ -175,11 +190,7 @@ TEST_F(GloveTest, APieceLetGoOutsideTheTraysLeftThreeQuartersGoesBackOntoThePupp
 }
 
 TEST_F(GloveTest, WhenBothParasitesAreTheSameOneRemovalEndsTheTweezers) {
-  // The clinic's build re-seeds once before the parasites are.
-  QXUtils::seedRandom(seedWhere([] {
-    QXUtils::randomize();
-    return QXUtils::randomInt(6) == QXUtils::randomInt(6);
-  }));
+  drawParasites(true);
   P005* bugs = open<P005>(kCara, "P005");
   ASSERT_NE(bugs, nullptr);
   ASSERT_EQ(bugs->getTargets().size(), 2u);
@@ -298,10 +309,7 @@ TEST_F(GloveTest, EachStitchIsOneStrokeFromItsStartZoneAndTheNextWaitsForTheFing
 }
 
 TEST_F(GloveTest, APlasterPulledOutOfAScrolledListCoversTheBiteAndATapPeelsItOffOnce) {
-  QXUtils::seedRandom(seedWhere([] {
-    QXUtils::randomize();
-    return QXUtils::randomInt(6) != QXUtils::randomInt(6);
-  }));
+  drawParasites(false);
   P005* bugs = open<P005>(kCara, "P005");
   ASSERT_NE(bugs, nullptr);
   gloveTo(world(bugs->getTargets().front()));
@@ -370,5 +378,45 @@ TEST_F(GloveTest, APlasterPulledOutOfAScrolledListCoversTheBiteAndATapPeelsItOff
   play(0.3f);
   EXPECT_EQ(finished, std::vector<std::string>{"P005"});
 }
+
+// On the wide shapes too the tools come in at the puppy's scale and in view, the tweezers reach
+// both parasites and the whole window of the plaster list shows.
+class GloveOnEveryShape : public GloveTest, public testing::WithParamInterface<apptest::Shape> {
+ protected:
+  void SetUp() override {
+    GloveTest::SetUp();
+    useShape(GetParam());
+  }
+};
+
+TEST_P(GloveOnEveryShape, TheToolsTakeThePuppysScaleAndThePlasterListShowsWhole) {
+  drawParasites(false);
+  P005* bugs = open<P005>(kCara, "P005");
+  ASSERT_NE(bugs, nullptr);
+  gloveTo(world(bugs->getTargets().front()));
+  const float layoutScale = cure->getSceneJson()->getSavedScale();
+  for (QXSprite* tool : {bugs->getTweezers(), bugs->getCotton(), bugs->getBox()}) {
+    SCOPED_TRACE(tool->getName());
+    EXPECT_NEAR(tool->getContentRectInWorld().size.width, tool->getContentSize().width * layoutScale, 0.01f);
+  }
+  EXPECT_TRUE(inView(bugs->getTweezers()->getContentRectInWorld()));
+  for (QXSprite* bug : bugs->getTargets())
+    if (!PGloveBase::isRemoved(bug)) pullOut(bugs, bug);
+  for (QXSprite* bug : bugs->getTargets()) EXPECT_TRUE(PGloveBase::isRemoved(bug)) << bug->getName();
+  play(0.6f);
+  disinfect(bugs);
+  ASSERT_TRUE(bugs->isDisinfected());
+  play(0.3f);
+  // Turned, a plaster's corners stick out of the list's side: its middle and its height show.
+  for (const char* name : {"plaster_1", "plaster_4"}) {
+    engine::Node* plaster = find(name);
+    ASSERT_NE(plaster, nullptr) << name;
+    engine::Rect r = dynamic_cast<QXSprite*>(plaster)->getContentRectInWorld();
+    EXPECT_TRUE(inView(engine::Rect{r.getMidX(), r.getMinY(), 0, r.size.height})) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clinic, GloveOnEveryShape,
+                         testing::Values(apptest::kLaptop, apptest::kPhone), apptest::shapeName);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Settings.h"
+#include "engine/render/TextureCache.h"
 #include "game/app/ActivityLog.h"
 #include "game/app/GameApplication.h"
 #include "game/app/GameManager.h"
@@ -115,6 +116,19 @@ TEST_F(LookSceneTest, ASecondTapDuringASlideMovesOneRoomOnly) {
   EXPECT_EQ(roomLayers(home), 1);
   EXPECT_EQ(GameManager::sharedGameManager()->currentRoom, ROOM_DINING);
   EXPECT_TRUE(shown(home->getBackButton()));
+}
+
+TEST_F(LookSceneTest, TheRoomLeftBehindTakesItsPicturesWithItOnceItHasSlidOut) {
+  GameManager::sharedGameManager()->cleanThisDogDone("Cara");
+  LookScene* home = enter(ROOM_BATHROOM);
+  ASSERT_NE(home, nullptr);
+  play(1.0f);
+  const std::string bath = engine::FileUtils::instance().fullPathForFilename("game/background/bathroom.png");
+  ASSERT_NE(engine::TextureCache::instance().textureForKey(bath), nullptr);
+  tapNode(*harness_, home->getNextButton());
+  play(1.5f);
+  ASSERT_EQ(roomLayers(home), 1);
+  EXPECT_EQ(engine::TextureCache::instance().textureForKey(bath), nullptr);
 }
 
 // The rooms lie side by side in a layout placed at the scale of its day: after the window changes

@@ -137,9 +137,22 @@ TEST_F(ToysTest, AWoundCarRacesAwayAndComesBackToItsPlace) {
   EXPECT_EQ(finished, std::vector<std::string>{"ToyCarLayer"});
 }
 
-TEST_F(ToysTest, OnlyAQuickLongSwipeThrowsTheFrisbeeAndThePuppyBringsItBack) {
+// The swipe is measured in layout points, as the room is drawn: on a small screen it is short.
+class ToysOnEveryShape : public ToysTest, public testing::WithParamInterface<apptest::Shape> {
+ protected:
+  void SetUp() override {
+    ToysTest::SetUp();
+    useShape(GetParam());
+  }
+};
+
+TEST_P(ToysOnEveryShape, OnlyAQuickLongSwipeThrowsTheFrisbeeAndThePuppyBringsItBack) {
   auto* frisbee = takeOut<ToyClubLayer>(kFrisbee);
   ASSERT_NE(frisbee, nullptr);
+  QXSprite* toy = frisbee->getToySprite();
+  const float roomScale = room->convertToWorldSpace({1, 0}).x - room->convertToWorldSpace({0, 0}).x;
+  EXPECT_NEAR(toy->getContentRectInWorld().size.width, toy->getContentSize().width * roomScale, 0.01f)
+      << "the frisbee takes the room's scale once";
   struct Swipe {
     const char* what;
     float right;
@@ -148,14 +161,15 @@ TEST_F(ToysTest, OnlyAQuickLongSwipeThrowsTheFrisbeeAndThePuppyBringsItBack) {
   };
   const Vec2 dogHome = home->getModel()->getPosition();
   for (Swipe s : {Swipe{"slow", 300, 30, false}, Swipe{"short", 150, 4, false}, Swipe{"quick and long", 300, 6, true}}) {
-    const Vec2 from = centreOf(frisbee->getToySprite());
+    const Vec2 from = centreOf(toy);
+    const float right = s.right * roomScale;
     harness_->touchDown(0, from);
     for (int i = 1; i <= s.frames; ++i) {
       engine::Clock::advanceOverride(1000 / 60);
-      harness_->touchMove(0, from + Vec2{s.right * static_cast<float>(i) / static_cast<float>(s.frames), 0});
+      harness_->touchMove(0, from + Vec2{right * static_cast<float>(i) / static_cast<float>(s.frames), 0});
       harness_->step();
     }
-    harness_->touchUp(0, from + Vec2{s.right, 0});
+    harness_->touchUp(0, from + Vec2{right, 0});
     harness_->step();
     EXPECT_EQ(LivingRoom::isThrowing(), s.throws) << s.what;
     EXPECT_EQ(frisbee->isAway(), s.throws) << s.what;
@@ -168,6 +182,9 @@ TEST_F(ToysTest, OnlyAQuickLongSwipeThrowsTheFrisbeeAndThePuppyBringsItBack) {
   EXPECT_EQ(home->getModel()->getPosition(), dogHome);
   EXPECT_EQ(finished, std::vector<std::string>{"ToyClubLayer"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Home, ToysOnEveryShape, testing::Values(apptest::kTablet, apptest::kPhone),
+                         apptest::shapeName);
 
 TEST_F(ToysTest, LeavingTheRoomMidFetchBringsThePuppyHomeAndFreesTheBar) {
   auto* frisbee = takeOut<ToyClubLayer>(kFrisbee);
