@@ -19,8 +19,9 @@ Director::Director() {
 
 void Director::runWithScene(Scene* scene) {
   if (!scene) return;
-  if (running_) {
-    replaceScene(scene);
+  if (running_ || !readyToChangeScene()) {
+    next_ = scene;
+    nextEndsTransition_ = false;
     return;
   }
   running_ = scene;
@@ -44,6 +45,8 @@ void Director::finishTransition(TransitionScene* transition, Scene* incoming) {
   next_ = incoming;
   nextEndsTransition_ = true;
 }
+
+bool Director::readyToChangeScene() const { return !sceneReady_ || sceneReady_(); }
 
 void Director::setNextScene() {
   RefPtr<Scene> incoming = std::move(next_);
@@ -98,7 +101,7 @@ void Director::mainLoop(float dt) {
   if (animating_) {
     deltaTime_ = dt;
     if (!paused_) scheduler_.update(dt);
-    if (next_) setNextScene();
+    if (next_ && readyToChangeScene()) setNextScene();
     if (drawer_ && running_) drawer_->drawFrame(running_, view_);
     ++totalFrames_;
   }

@@ -43,6 +43,10 @@ class Director {
   // Takes effect at the next frame: old onExit and cleanup, new onEnter and
   // onEnterTransitionDidFinish (a transition drives both scenes itself).
   void replaceScene(Scene* scene);
+  // A scene change (the first scene too) waits while this says the incoming scene is not ready
+  // to be seen, such as pictures its build asked for still on their way; the running scene
+  // carries on meanwhile. Empty: always ready.
+  void setSceneReadiness(std::function<bool()> ready) { sceneReady_ = std::move(ready); }
   Scene* getRunningScene() const { return running_; }
   Scene* getNextScene() const { return next_; }
   // Ends the running scene and forgets it (tests and shutdown).
@@ -75,6 +79,7 @@ class Director {
 
  private:
   Director();
+  bool readyToChangeScene() const;
   void setNextScene();
   void runMainThreadTasks();
 
@@ -87,6 +92,7 @@ class Director {
   RefPtr<Scene> running_;
   RefPtr<Scene> next_;
   bool nextEndsTransition_ = false;
+  std::function<bool()> sceneReady_;
   bool paused_ = false;
   bool animating_ = true;
   float animationInterval_ = 1.0f / 60;

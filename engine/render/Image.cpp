@@ -352,9 +352,11 @@ Image* Image::decodeMemory(const uint8_t* bytes, size_t size, const std::string&
 
 void Image::premultiplyAlpha() {
   if (premultiplied_) return;
+  bool opaque = true;
   for (size_t i = 0; i + 3 < pixels_.size(); i += 4) {
     unsigned a = pixels_[i + 3];
     if (a == 255) continue;  // most pixels of most pictures
+    opaque = false;
     for (size_t c = 0; c < 3; ++c) {
       // Exact round(value * a / 255) without a division.
       unsigned x = pixels_[i + c] * a + 128;
@@ -362,6 +364,17 @@ void Image::premultiplyAlpha() {
     }
   }
   premultiplied_ = true;
+  opaque_ = opaque;
+  opaqueKnown_ = true;
+}
+
+bool Image::isOpaque() const {
+  if (!opaqueKnown_) {
+    opaque_ = true;
+    for (size_t i = 3; i < pixels_.size() && opaque_; i += 4) opaque_ = pixels_[i] == 255;
+    opaqueKnown_ = true;
+  }
+  return opaque_;
 }
 
 void Image::unpremultiplyAlpha() {
@@ -412,6 +425,56 @@ bool Image::saveToFile(const std::string& path, int jpegQuality) const {
   return !bytes.empty() &&
          FileUtils::instance().writeFileAtomically(
              path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+namespace {
+
+unsigned bigEndian16(const uint8_t* bytes) { return (unsigned{bytes[0]} << 8) | bytes[1]; }
+
+bool pngSize(const uint8_t* bytes, size_t size, int& width, int& height) {
+  // The signature, then the IHDR chunk: length, type, width, height (big-endian).
+  if (size < 24 || std::memcmp(bytes + 12, "IHDR", 4) != 0) return false;
+  auto word = [&](size_t at) { return (bigEndian16(bytes + at) << 16) | bigEndian16(bytes + at + 2); };
+  if (word(16) > INT32_MAX || word(20) > INT32_MAX) return false;
+  width = static_cast<int>(word(16));
+  height = static_cast<int>(word(20));
+  return true;
+}
+
+bool jpegSize(const uint8_t* bytes, size_t size, int& width, int& height) {
+  size_t at = 2;  // past the start-of-image marker
+  while (at + 4 <= size) {
+    if (bytes[at] != 0xFF) return false;
+    const uint8_t marker = bytes[at + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    const size_t length = bigEndian16(bytes + at + 2);
+    // A start-of-frame marker (not DHT, JPG or DAC, which share the range) holds the size.
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (length < 7 || at + 9 > size) return false;
+      height = static_cast<int>(bigEndian16(bytes + at + 5));
+      width = static_cast<int>(bigEndian16(bytes + at + 7));
+      return true;
+    }
+    if (length < 2) return false;
+    at += 2 + length;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Image::readSize(const uint8_t* bytes, size_t size, int& width, int& height) {
+  bool read = false;
+  switch (formatFromBytes(bytes, size)) {
+    case Format::PNG: read = pngSize(bytes, size, width, height); break;
+    case Format::JPEG: read = jpegSize(bytes, size, width, height); break;
+    case Format::Unknown: break;
+  }
+  return read && validSize(width, height);
 }
 
 Image::Format Image::formatFromBytes(const uint8_t* bytes, size_t size) {

@@ -28,14 +28,23 @@ class Image : public Ref {
   // owns the one reference the result holds.
   static Image* decodeFile(const std::string& path);
   static Image* decodeMemory(const uint8_t* bytes, size_t size, const std::string& nameForLog = "");
+  // The pixel size a PNG or JPEG file's header gives, without decoding it; false when the header
+  // cannot be read or gives an absurd size.
+  static bool readSize(const uint8_t* bytes, size_t size, int& width, int& height);
 
   int width() const { return width_; }
   int height() const { return height_; }
-  uint8_t* data() { return pixels_.data(); }
+  uint8_t* data() {
+    opaqueKnown_ = false;  // the caller may write to the pixels
+    return pixels_.data();
+  }
   const uint8_t* data() const { return pixels_.data(); }
   size_t byteSize() const { return pixels_.size(); }
   bool isPremultiplied() const { return premultiplied_; }
   void setPremultiplied(bool premultiplied) { premultiplied_ = premultiplied; }
+  // Every alpha 255. Known without a second pass over the pixels once premultiplyAlpha has run
+  // (decoders premultiply on their worker thread).
+  bool isOpaque() const;
 
   // Both follow and update isPremultiplied(): a second call in the same direction does nothing.
   void premultiplyAlpha();
@@ -57,6 +66,8 @@ class Image : public Ref {
   int width_ = 0;
   int height_ = 0;
   bool premultiplied_ = false;
+  mutable bool opaqueKnown_ = false;
+  mutable bool opaque_ = false;
   std::vector<uint8_t> pixels_;
 };
 

@@ -71,13 +71,6 @@ std::vector<uint8_t> premultipliedCopy(const Image* image) {
   return pixels;
 }
 
-bool allOpaque(const uint8_t* rgba, int width, int height) {
-  size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-  for (size_t i = 0; i < count; ++i)
-    if (rgba[i * 4 + 3] != 255) return false;
-  return true;
-}
-
 }  // namespace
 
 Texture2D* Texture2D::createWithImage(const Image* image, Params params) {
@@ -145,7 +138,8 @@ bool Texture2D::updateWithImage(const Image* image) {
     height = nextPowerOfTwo(height);
   }
   contentSize_ = Size(static_cast<float>(image->width()), static_cast<float>(image->height()));
-  opaque_ = allOpaque(pixels, width, height);
+  // Premultiplying keeps alpha and resampling keeps opaque texels opaque: the image knows.
+  opaque_ = image->isOpaque();
   upload(pixels, width, height);
   return true;
 }

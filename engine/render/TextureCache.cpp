@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include <utility>
+
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -44,6 +46,9 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     QZ_LOGE(kTag, "texture file not found: %s", path.c_str());
     return nullptr;
   }
+  if (offFrameScopes_ > 0)
+    if (Texture2D* blank = addDecodingOffFrame(fullPath)) return blank;
+  ++mainThreadDecodes_;
   Image* image = Image::decodeFile(fullPath);
   if (!image) return nullptr;
   image->premultiplyAlpha();  // in place: the upload then needs no premultiplied copy
@@ -86,7 +91,10 @@ void TextureCache::removeUnusedTextures() {
     releaseDriverCopies();
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+  textures_.clear();
+  blank_.clear();
+}
 
 // --- asynchronous loads
 
@@ -117,8 +125,53 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
   });
 }
 
+Texture2D* TextureCache::addDecodingOffFrame(const std::string& fullPath) {
+  std::vector<uint8_t> bytes;
+  int width = 0, height = 0;
+  if (!FileUtils::instance().getDataFromFile(fullPath, bytes) || !Image::readSize(bytes.data(), bytes.size(), width, height))
+    return nullptr;  // the synchronous load says what is wrong with it
+  Texture2D* texture = Texture2D::createEmpty(width, height);
+  if (!texture) return nullptr;
+  textures_.emplace(fullPath, texture);
+  blank_.emplace(fullPath, texture);
+  scheduleUploads();
+  decoder_->post([this, fullPath, bytes = std::move(bytes)] {
+    DataFileScope reading(fullPath);
+    Image* image = Image::decodeMemory(bytes.data(), bytes.size(), fullPath);
+    if (image) image->premultiplyAlpha();
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_.push_back({fullPath, image});
+  });
+  return texture;
+}
+
 void TextureCache::scheduleUploads() {
-  Director::getInstance()->getScheduler()->schedule([this](float) { uploadFinishedLoads(); }, this, kUploadTimer, 0);
+  Director* director = Director::getInstance();
+  director->getScheduler()->schedule([this](float) { uploadFinishedLoads(); }, this, kUploadTimer, 0);
+  director->setSceneReadiness([this] { return readyForSceneChange(); });
+}
+
+bool TextureCache::readyForSceneChange() {
+  if (realTime_ || blank_.empty()) return blank_.empty();
+  // Not in real time: what the worker has not finished is decoded here, so the change happens
+  // in the frame it would have without the worker, whatever the worker's pace (its late results
+  // find nothing left to fill).
+  std::vector<Decoded> finished;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished.swap(finished_);
+  }
+  for (Decoded& done : finished) deliver(done);
+  for (auto& [key, texture] : std::exchange(blank_, {})) {
+    DataFileScope reading(key);
+    ++mainThreadDecodes_;
+    Image* image = Image::decodeFile(key);
+    if (!image) continue;
+    image->premultiplyAlpha();
+    texture->updateWithImage(image);
+    image->release();
+  }
+  return true;
 }
 
 void TextureCache::uploadFinishedLoads() {
@@ -127,17 +180,37 @@ void TextureCache::uploadFinishedLoads() {
     std::lock_guard<std::mutex> lock(mutex_);
     finished.swap(finished_);
   }
-  for (Decoded& done : finished) {
-    Texture2D* texture = done.image ? addImage(done.image, done.key) : nullptr;
-    if (done.image) done.image->release();
-    auto waiting = waiting_.find(done.key);
-    if (waiting == waiting_.end()) continue;
-    std::vector<Callback> callbacks = std::move(waiting->second);
-    waiting_.erase(waiting);
-    for (Callback& callback : callbacks)
-      if (callback) callback(texture);
+  size_t uploaded = 0, next = 0;
+  for (; next < finished.size() && uploaded < kUploadBytesPerFrame; ++next) {
+    if (finished[next].image) uploaded += finished[next].image->byteSize();
+    deliver(finished[next]);
   }
-  if (waiting_.empty()) Director::getInstance()->getScheduler()->unschedule(this, kUploadTimer);
+  if (next < finished.size()) {
+    // The rest waits for the next frames, ahead of what the worker finishes meanwhile.
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_.insert(finished_.begin(), finished.begin() + static_cast<long>(next), finished.end());
+    return;
+  }
+  if (waiting_.empty() && blank_.empty()) Director::getInstance()->getScheduler()->unschedule(this, kUploadTimer);
+}
+
+void TextureCache::deliver(Decoded& done) {
+  RefPtr<Texture2D> texture;
+  if (auto blank = blank_.find(done.key); blank != blank_.end()) {
+    texture = blank->second;
+    blank_.erase(blank);
+    // A picture that fails to decode stays blank: the scene built around it carries on.
+    if (done.image) texture->updateWithImage(done.image);
+  } else if (done.image) {
+    texture = addImage(done.image, done.key);
+  }
+  if (done.image) done.image->release();
+  auto waiting = waiting_.find(done.key);
+  if (waiting == waiting_.end()) return;
+  std::vector<Callback> callbacks = std::move(waiting->second);
+  waiting_.erase(waiting);
+  for (Callback& callback : callbacks)
+    if (callback) callback(texture);
 }
 
 }  // namespace engine

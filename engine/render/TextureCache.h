@@ -17,7 +17,10 @@ class Image;
 // The process-wide textures, keyed by resolved file path (or by the key an image was added
 // under). Loads are synchronous, or asynchronous: decoded off the frame (a work queue), uploaded
 // on the main thread by a director timer, then handed to a callback there. A missing or broken file
-// gives a null texture and one log line.
+// gives a null texture and one log line. While an OffFrameDecoding scope lives, synchronous loads
+// decode off the frame too: they return at once a blank texture of the picture's size, which
+// gets its pixels a few frames later; scene changes wait for them (a scene is built in one frame
+// and shown whole).
 class TextureCache {
  public:
   using Callback = std::function<void(Texture2D*)>;
@@ -35,6 +38,27 @@ class TextureCache {
   void addImageAsync(const std::string& path, Callback callback);
   // Uploads the image and keeps the texture under `key`; an existing one for the key is returned.
   Texture2D* addImage(const Image* image, const std::string& key);
+
+  // Open on the main thread around a scene's build; scopes nest.
+  class OffFrameDecoding {
+   public:
+    OffFrameDecoding() { ++instance().offFrameScopes_; }
+    ~OffFrameDecoding() { --instance().offFrameScopes_; }
+    OffFrameDecoding(const OffFrameDecoding&) = delete;
+    OffFrameDecoding& operator=(const OffFrameDecoding&) = delete;
+  };
+  // In real time a scene change lets frames pass until its pictures have arrived. Otherwise (the
+  // default: fixed-step runs and tests) the change decodes on the main thread what is still
+  // missing, so a seeded run repeats frame for frame. A scene built early enough finds its
+  // pictures there either way.
+  void setRealTime(bool realTime) { realTime_ = realTime; }
+  // Textures handed out blank whose pixels have not arrived yet.
+  size_t blankTextures() const { return blank_.size(); }
+  // Pictures decoded on the main thread so far: each one is a frame's time spent decoding.
+  size_t mainThreadDecodes() const { return mainThreadDecodes_; }
+  // The decoded pixels uploaded in one frame, at most (but always one picture): a scene's
+  // pictures arrive spread over frames.
+  static constexpr size_t kUploadBytesPerFrame = size_t{4} << 20;
 
   // By key, or by a path as given to addImage.
   Texture2D* textureForKey(const std::string& key) const;
@@ -62,12 +86,22 @@ class TextureCache {
   };
 
   std::string resolve(const std::string& path) const;
+  // A blank texture of the file's size, its decode posted; null when the header is unreadable.
+  Texture2D* addDecodingOffFrame(const std::string& fullPath);
   void scheduleUploads();
+  void deliver(Decoded& done);
+  // Whether a scene change may happen now (see setRealTime).
+  bool readyForSceneChange();
 
   std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
   std::function<void()> unusedSweeper_;
   // Main thread only: callbacks waiting for each key's decode.
   std::unordered_map<std::string, std::vector<Callback>> waiting_;
+  // Main thread only: textures handed out blank, by key, until their pixels are uploaded.
+  std::unordered_map<std::string, RefPtr<Texture2D>> blank_;
+  int offFrameScopes_ = 0;
+  bool realTime_ = false;
+  size_t mainThreadDecodes_ = 0;
 
   std::mutex mutex_;
   std::vector<Decoded> finished_;  // decodes done, for the main thread

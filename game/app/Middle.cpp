@@ -106,16 +106,24 @@ void Middle::onEnterTransitionDidFinish() {
   // destination.
   runAction(engine::Sequence::create(engine::DelayTime::create(kLogoGrowSeconds),
                                      engine::CallFunc::create(this, &Middle::dropUnusedTextures)));
+  // Built once the logo has settled, the destination has the logo's wait to get its pictures
+  // decoded off the frame; it is shown at the end of the wait.
+  engine::CallFunc* build = engine::CallFunc::create(this, &Middle::buildNextScene);
   engine::CallFunc* next = engine::CallFunc::create(this, &Middle::gotoNextScene);
   if (logo_) {
     logo_->runAction(engine::Sequence::create(engine::ScaleTo::create(kLogoGrowSeconds, 1.2f),
-                                              engine::ScaleTo::create(kLogoSettleSeconds, 1.0f),
+                                              engine::ScaleTo::create(kLogoSettleSeconds, 1.0f), build,
                                               engine::DelayTime::create(kLogoWaitSeconds), next));
   } else {
-    // A layout without its logo still moves on at the same moment.
-    runAction(engine::Sequence::create(
-        engine::DelayTime::create(kLogoGrowSeconds + kLogoSettleSeconds + kLogoWaitSeconds), next));
+    // A layout without its logo still moves on at the same moments.
+    runAction(engine::Sequence::create(engine::DelayTime::create(kLogoGrowSeconds + kLogoSettleSeconds), build,
+                                       engine::DelayTime::create(kLogoWaitSeconds), next));
   }
+}
+
+void Middle::onExitTransitionDidStart() {
+  QXLayer::onExitTransitionDidStart();
+  leaving_ = true;
 }
 
 void Middle::onBackToWelcome(engine::Node*) {
@@ -124,6 +132,14 @@ void Middle::onBackToWelcome(engine::Node*) {
   if (!title) return;
   leaving_ = true;
   QXUtils::showScene(title, kTransitionSeconds);
+}
+
+void Middle::buildNextScene() {
+  if (leaving_ || destination_) return;
+  GameManager* game = GameManager::sharedGameManager();
+  route_ = SceneRouter::routeFor(game->getJumpType(), game->getModelNo());
+  destination_ = SceneRouter::createScene(route_);
+  if (!destination_) destination_ = createFallbackScene(route_);
 }
 
 void Middle::dropUnusedTextures() {
@@ -135,12 +151,10 @@ void Middle::gotoNextScene() {
   if (leaving_) return;
   Common::loadEffect();
 
-  GameManager* game = GameManager::sharedGameManager();
-  Route route = SceneRouter::routeFor(game->getJumpType(), game->getModelNo());
-  preloadEffectSet(route.effects);
-  engine::Scene* destination = SceneRouter::createScene(route);
-  if (!destination) destination = createFallbackScene(route);
-  if (!destination) return;
+  buildNextScene();
+  preloadEffectSet(route_.effects);  // those of the jump asked for, even when it fell back
+  if (!destination_) return;
   leaving_ = true;
-  QXUtils::showScene(CustomTransProgressInOut::create(kTransitionSeconds, destination, kShapeFile, true));
+  QXUtils::showScene(CustomTransProgressInOut::create(kTransitionSeconds, destination_, kShapeFile, true));
+  destination_.reset();
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/core/Node.h"
+#include "engine/render/TextureCache.h"
 
 namespace {
 SceneBuildLog::Listener& listener() {
@@ -15,7 +16,11 @@ void SceneBuildLog::setListener(Listener listener) { ::listener() = std::move(li
 
 engine::Scene* SceneBuildLog::measure(const std::function<engine::Scene*()>& build) {
   auto start = std::chrono::steady_clock::now();
-  engine::Scene* scene = build();
+  engine::Scene* scene = nullptr;
+  {
+    engine::TextureCache::OffFrameDecoding decoding;
+    scene = build();
+  }
   if (scene && listener())
     listener()(scene->getName(), std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   return scene;

@@ -6,8 +6,9 @@ namespace engine {
 class Scene;
 }
 
-// How long each scene took to build, told to an observer such as the autoplay. The places that
-// construct the scenes between activities build them through `measure`.
+// Every scene between activities is built through `measure`: its new pictures decode off the
+// frame (the scene is shown once they have arrived), and the time the build took is told to an
+// observer such as the autoplay.
 class SceneBuildLog {
  public:
   using Listener = std::function<void(const std::string& scene, double milliseconds)>;

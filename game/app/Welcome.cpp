@@ -351,6 +351,8 @@ void Welcome::onPlayButtonClick(engine::Node*, engine::Touch*) {
   play_->setEnabled(false);
   // The pulse would fight the shrinking.
   play_->stopAllActions();
+  // Built now, the pet selection has the button's exit to get its pictures decoded off the frame.
+  next_ = SceneBuildLog::measure(createChoosePetScene);
   play_->runAction(engine::Sequence::create(
       engine::DelayTime::create(kExitWaitSeconds),
       engine::Spawn::create(engine::ScaleTo::create(kExitSeconds, 0), engine::FadeOut::create(kExitSeconds),
@@ -360,12 +362,13 @@ void Welcome::onPlayButtonClick(engine::Node*, engine::Touch*) {
 }
 
 void Welcome::onGotoNextScene() {
-  engine::Scene* next = SceneBuildLog::measure(createChoosePetScene);
-  if (!next) {
+  if (!next_) next_ = SceneBuildLog::measure(createChoosePetScene);
+  if (!next_) {
     QZ_LOGE("QXUtils", "%s: %s", "onGotoNextScene", "the pet selection scene could not be built");
     return;
   }
-  QXUtils::showScene(next, kNextSceneFadeSeconds);
+  QXUtils::showScene(next_, kNextSceneFadeSeconds);
+  next_.reset();
 }
 
 // --- toolbar, dialog and parents

@@ -86,4 +86,5 @@ class Welcome : public engine::Layer {
   engine::RefPtr<QXSprite> musicItem_;
   engine::RefPtr<ZQModalDialog> infoDialog_;
   engine::RefPtr<QXSkeletonAnimation> kuby_, yomi_, vodod_, buck_, nurse_;
+  engine::RefPtr<engine::Scene> next_;  // the pet selection, built as the play button leaves
 };

@@ -55,6 +55,7 @@ bool NativeGame::start(const GameConfig& config) {
   engine::Director* director = engine::Director::getInstance();
   director->setFrameDrawer(drawer_.get());
   syncFrameSize();
+  engine::TextureCache::instance().setRealTime(!headless_);
   app_ = std::make_unique<GameApplication>();
   if (!app_->applicationDidFinishLaunching()) {
     QZ_LOGE(kTag, "the application did not start");

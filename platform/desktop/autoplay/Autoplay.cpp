@@ -160,6 +160,7 @@ std::string Report::toJson() const {
          ", \"passed\": " + (passed ? "true" : "false") + ", \"failure\": " + quoted(failure) +
          ", \"scenes\": " + list(scenes) + ", \"activities\": " + list(activities) +
          ", \"scene_build_ms\": " + milliseconds(sceneBuildMs) + ", " + figures +
+         ", \"slowest_frames_ms\": " + pairs(slowestFrames, "%.1f") +
          ", \"peak_memory_mb_by_scene\": " + pairs(peakMemoryMbByScene, "%.1f") + ", \"errors\": " + list(errors) +
          ", \"warnings\": " + list(warnings) + ", \"unexpected_warnings\": " + list(unexpectedWarnings) +
          ", \"missing_warnings\": " + list(missingWarnings) + ", \"screenshots\": " + list(screenshots) + "}";
@@ -177,6 +178,7 @@ void summarise(const Player::Figures& figures, Report& report) {
   getrusage(RUSAGE_SELF, &usage);
   report.peakMemoryMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
   report.peakMemoryMbByScene = figures.peakMbByScene;
+  report.slowestFrames = figures.slowest;
   // The mark is reset as scenes change, which the process's own peak may follow.
   for (const auto& [scene, mb] : figures.peakMbByScene) report.peakMemoryMb = std::max(report.peakMemoryMb, mb);
   report.meanDraws = figures.draws.mean();
@@ -431,6 +433,19 @@ void Player::afterFrame(double frameMs) {
   engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
   if (scene && !scene->getName().empty()) memoryScene_ = scene->getName();  // transitions have none
   if (!memoryScene_.empty()) memory_.enter(memoryScene_ + " (" + GameManager::sharedGameManager()->getModelName() + ")");
+  noteSlowFrame(frameMs);
+}
+
+void Player::noteSlowFrame(double frameMs) {
+  constexpr size_t kKept = 8;
+  auto& slowest = figures_.slowest;
+  if (slowest.size() == kKept && frameMs <= slowest.back().second) return;
+  const std::string puppy = GameManager::sharedGameManager()->getModelName();
+  std::string where = (memoryScene_.empty() ? "start" : memoryScene_) + " (" + puppy + "), step " + std::to_string(next_);
+  if (next_ < steps_.size() && !steps_[next_].name.empty()) where += " " + steps_[next_].name;
+  auto at = std::find_if(slowest.begin(), slowest.end(), [&](auto& frame) { return frame.second < frameMs; });
+  slowest.emplace(at, std::move(where), frameMs);
+  if (slowest.size() > kKept) slowest.pop_back();
 }
 
 void Player::Figures::Tally::add(double value) {

@@ -28,6 +28,8 @@ struct Report {
   std::vector<std::pair<std::string, double>> peakMemoryMbByScene;
   double meanDraws = 0, maxDraws = 0;  // draw calls per frame
   double meanScreens = 0, maxScreens = 0;  // times over the frame's pixels drawn per frame
+  // The longest frames, longest first, each named "scene (puppy), step N name" (the step playing).
+  std::vector<std::pair<std::string, double>> slowestFrames;
   std::vector<std::string> errors;
   std::vector<std::string> warnings;
   std::vector<std::string> unexpectedWarnings;  // warnings no expected substring matches
@@ -76,6 +78,7 @@ class Player {
     std::vector<float> frameMs;  // update + draw
     Tally draws, screens;
     std::vector<std::pair<std::string, double>> peakMbByScene;
+    std::vector<std::pair<std::string, double>> slowest;  // longest first
   };
   Figures figures();
 
@@ -88,6 +91,7 @@ class Player {
   std::string notReached(const Step& step) const;
   void noteScene();
   void noteBuild(const std::string& scene, double ms);
+  void noteSlowFrame(double frameMs);
   void fail(const std::string& why);
 
   std::vector<Step> steps_;

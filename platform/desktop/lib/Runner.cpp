@@ -62,6 +62,7 @@ bool Runner::start(engine::Application& app) {
   }
   capture_ = FrameCapture(options_.screenshotDir, options_.screenshotEvery, frameLimit_);
   app_ = &app;
+  engine::TextureCache::instance().setRealTime(!options_.headless && !options_.fixedStep);
   if (!app.applicationDidFinishLaunching()) {
     QZ_LOGE(kTag, "the application did not start");
     shutdown();

@@ -155,6 +155,90 @@ TEST_F(TextureCacheTest, AsyncLoadsCallBackOnTheMainThreadAndShareOneTexture) {
   EXPECT_EQ(results[0], cache().textureForKey("good.png"));
 }
 
+// A scene built with its pictures decoding off the frame: whether the change waits for the
+// worker (real time) or decodes what is missing itself, the scene appears whole and no decode ran
+// on the main thread while it was built.
+TEST_F(TextureCacheTest, AScenesPicturesDecodeOffTheFrameAndTheChangeWaitsForThem) {
+  for (bool realTime : {true, false}) {
+    SCOPED_TRACE(realTime ? "real time" : "fixed step");
+    cache().removeAllTextures();
+    cache().setRealTime(realTime);
+    Scene* next = Scene::create();
+    const size_t decodesBefore = cache().mainThreadDecodes();
+    {
+      TextureCache::OffFrameDecoding decoding;
+      Texture2D* texture = cache().addImage("good.png");
+      ASSERT_NE(texture, nullptr);
+      EXPECT_EQ(texture->getContentSize(), Size(8, 8));  // from the file's header
+      next->addChild(spriteCovering(texture, Rect(0, 0, 1024, 768)));
+    }
+    EXPECT_EQ(cache().mainThreadDecodes(), decodesBefore);
+    EXPECT_EQ(cache().blankTextures(), 1u);
+    harness_->director()->replaceScene(next);
+    int frames = 0;
+    for (; scene() != next && frames < 5000; ++frames) {
+      harness_->step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(scene(), next);
+    if (!realTime) {
+      EXPECT_EQ(frames, 1);  // the frame it would have changed in anyway
+    }
+    EXPECT_EQ(cache().blankTextures(), 0u);
+    EXPECT_PIXEL_NEAR(pixelAt(drawFrame(), 10, 10), Color4B(0, 0, 255, 255), 2);  // the bottom-left quadrant
+  }
+  cache().setRealTime(false);
+}
+
+TEST_F(TextureCacheTest, ABrokenPictureInASceneBuildLogsOnceAndNeverHoldsTheSceneBack) {
+  std::vector<uint8_t> png = qztest::quadrantImage(8, 8)->encode(Image::Format::PNG);
+  folder_.write("truncated.png", std::string(png.begin(), png.begin() + static_cast<long>(png.size() / 2)));
+  folder_.write("text.png", "this is not a picture");
+  struct Case {
+    const char* file;
+    bool texture;  // a header to size a blank texture by
+  };
+  for (const Case& c : {Case{"truncated.png", true}, Case{"text.png", false}, Case{"missing.png", false}}) {
+    SCOPED_TRACE(c.file);
+    qztest::LogCapture log;
+    Scene* next = Scene::create();
+    {
+      TextureCache::OffFrameDecoding decoding;
+      EXPECT_EQ(cache().addImage(c.file) != nullptr, c.texture);
+      EXPECT_EQ(cache().addImage(c.file) != nullptr, c.texture);
+    }
+    harness_->director()->replaceScene(next);
+    harness_->step();
+    EXPECT_EQ(scene(), next);
+    EXPECT_EQ(cache().blankTextures(), 0u);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines.front().find(c.file), std::string::npos) << log.lines.front();
+  }
+}
+
+TEST_F(TextureCacheTest, DecodedPicturesAreUploadedAFewMegabytesAFrame) {
+  constexpr int kSide = 1024;  // 4 MiB of pixels each: one a frame
+  static_assert(size_t{kSide} * kSide * 4 >= TextureCache::kUploadBytesPerFrame);
+  for (const char* name : {"big1.png", "big2.png", "big3.png"})
+    ASSERT_TRUE(qztest::solidImage(kSide, kSide, qztest::kRed)->saveToFile(folder_ / name));
+  cache().setRealTime(true);
+  {
+    TextureCache::OffFrameDecoding decoding;
+    for (const char* name : {"big1.png", "big2.png", "big3.png"}) ASSERT_NE(cache().addImage(name), nullptr);
+  }
+  // Let the worker finish all three before any frame uploads.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  size_t blank = cache().blankTextures();
+  for (int i = 0; i < 5000 && blank > 0; ++i) {
+    harness_->step();
+    EXPECT_GE(cache().blankTextures() + 1, blank) << "more than one picture uploaded in a frame";
+    blank = cache().blankTextures();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(blank, 0u);
+  cache().setRealTime(false);
+}
+
 TEST_F(TextureCacheTest, KeyedImagesAndRemovingWhatNobodyHolds) {
   Texture2D* held = cache().addImage(qztest::solidImage(2, 2, qztest::kRed), "held");
   Texture2D* loose = cache().addImage(qztest::solidImage(2, 2, qztest::kGreen), "loose");

@@ -292,6 +292,53 @@ TEST(Image, JpegEncodeDecodeIsCloseAndOpaque) {
   for (size_t i = 3; i < decoded->byteSize(); i += 4) ASSERT_EQ(decoded->data()[i], 255);
 }
 
+// What a picture's header says, as the texture cache reads it to size a texture before decoding.
+TEST(Image, HeaderSizeOfEveryFormatAndNoneFromBrokenBytes) {
+  RefPtr<Image> picture = imageWith(37, 21, gradient(37, 21));
+  const Bytes png = picture->encode(Image::Format::PNG);
+  const Bytes jpeg = picture->encode(Image::Format::JPEG);
+  Bytes jpegWithComment = jpeg;  // a segment before the frame header, as editors write
+  const Bytes comment = {0xFF, 0xFE, 0x00, 0x06, 'h', 'e', 'l', 'o'};
+  jpegWithComment.insert(jpegWithComment.begin() + 2, comment.begin(), comment.end());
+  Bytes hugePng = png;
+  hugePng[16] = 0x7F;  // a forged width of two thousand million
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    bool read;
+  };
+  const Case cases[] = {
+      {"png", png, true},
+      {"jpeg", jpeg, true},
+      {"jpeg with a comment first", jpegWithComment, true},
+      {"png cut in its header", Bytes(png.begin(), png.begin() + 20), false},
+      {"jpeg cut before its frame", Bytes(jpeg.begin(), jpeg.begin() + 4), false},
+      {"absurd png size", hugePng, false},
+      {"text", Bytes{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}, false},
+      {"empty", Bytes{}, false},
+  };
+  for (const Case& c : cases) {
+    int width = 0, height = 0;
+    EXPECT_EQ(Image::readSize(c.bytes.data(), c.bytes.size(), width, height), c.read) << c.name;
+    if (c.read) {
+      EXPECT_EQ(width, 37) << c.name;
+      EXPECT_EQ(height, 21) << c.name;
+    }
+  }
+}
+
+TEST(Image, OpaqueIsKnownFromPremultiplyingAndFollowsWrites) {
+  RefPtr<Image> image = imageWith(2, 1, {10, 20, 30, 255, 40, 50, 60, 255});
+  EXPECT_TRUE(image->isOpaque());
+  image->data()[7] = 254;  // one pixel no longer opaque
+  EXPECT_FALSE(image->isOpaque());
+  image->premultiplyAlpha();
+  EXPECT_FALSE(image->isOpaque());
+  RefPtr<Image> opaque = imageWith(2, 1, {10, 20, 30, 255, 40, 50, 60, 255});
+  opaque->premultiplyAlpha();
+  EXPECT_TRUE(opaque->isOpaque());
+}
+
 TEST(Image, GreyJpegBecomesGreyRgba) {
   Bytes grey(16 * 8);
   for (size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<uint8_t>((i % 16) * 16);

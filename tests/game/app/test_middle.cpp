@@ -149,8 +149,13 @@ TEST_F(MiddleTest, AFullPassShrinksIntoTheLoadingSceneWaitsThenGrowsIntoTheDesti
     ++frames;
   }
   EXPECT_NEAR(frames, 60, 2);  // one second of shrinking shape
-  play(3.25f);
-  EXPECT_TRUE(built.empty()) << "built before the animation was over";
+  play(0.25f);
+  EXPECT_TRUE(built.empty()) << "built before the logo settled";
+  play(0.1f);
+  // Built early, so that its pictures decode off the frame while the logo waits.
+  EXPECT_EQ(built, std::vector<std::string>{"Clinic 0"});
+  play(2.9f);
+  EXPECT_EQ(runningName(), "Middle") << "shown before the animation was over";
   play(0.1f);
   EXPECT_EQ(built, std::vector<std::string>{"Clinic 0"});
   auto* growing = dynamic_cast<CustomTransProgressInOut*>(harness_->director()->getRunningScene());
@@ -240,9 +245,21 @@ TEST_F(MiddleTest, BackKeyFadesThroughWhiteToTheTitleWithoutRouting) {
   ASSERT_NE(fade, nullptr);
   EXPECT_EQ(fade->getColor(), engine::Color3B::white());
   EXPECT_FLOAT_EQ(fade->getDuration(), 1.0f);
-  play(4);  // past the moment the clinic would have been built
+  play(4);  // past the moment the clinic would have been shown
   EXPECT_EQ(runningName(), "Title");
-  EXPECT_EQ(built, std::vector<std::string>{"Title 0"});
+  // The clinic was built as the logo settled, and is dropped unseen.
+  EXPECT_EQ(built, (std::vector<std::string>{"Clinic 0", "Title 0"}));
+}
+
+// A journey (or a child's tap) may leave the loading scene for another one before its logo has
+// settled: the one leaving must not build the destination of the new jump as well.
+TEST_F(MiddleTest, ALoadingSceneLeftEarlyBuildsNothingForTheNextOne) {
+  enterMiddle(JumpHome);
+  ASSERT_NE(runningMiddle(), nullptr);
+  play(0.1f);
+  Middle::gotoMiddleScene(JumpClinic);
+  play(1.0f + 3.5f);
+  EXPECT_EQ(built, std::vector<std::string>{"Clinic 0"});
 }
 
 TEST_F(MiddleTest, BackKeyWhileTheShapeStillShrinksAlsoEndsOnTheTitle) {
@@ -266,10 +283,14 @@ TEST_F(MiddleTest, ABrokenLayoutStillMovesOnAfterTheAnimation) {
   folder.write("game/json/middle.json", "{ not json");
   harness_->director()->setFrameDrawer(nullptr);
   enterMiddle(JumpHome);
-  play(3.25f);
+  play(0.25f);
   EXPECT_TRUE(built.empty());
   play(0.1f);
-  EXPECT_EQ(built, std::vector<std::string>{"Home 0"});
+  EXPECT_EQ(built, std::vector<std::string>{"Home 0"});  // at the moment a logo would have settled
+  play(2.9f);
+  EXPECT_EQ(runningName(), "Middle");
+  play(0.1f);
+  EXPECT_NE(runningName(), "Middle");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "game/clinic/treatments/P010.h"
 #include "game/clinic/treatments/P011.h"
+#include "game/app/SceneRouter.h"
 #include "game/framework/QXSkeletonAnimation.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
@@ -112,6 +113,9 @@ TEST_F(CureTest, TheVisitEndsOnceAndLeavesForHomeOrTheBookRoom) {
     JumpType entered;
     JumpType leavesFor;
   };
+  // The loading scene builds its destination as soon as it shows: a home that builds, so that no
+  // fallback to the pet selection changes the jump type under the test.
+  SceneRouter::registerDestination(Destination::Home, [](int) { return engine::Scene::create(); });
   for (Case c : {Case{JumpClinic, JumpHomeAfterCure}, Case{JumpBookRoomCure, JumpBookRoom}}) {
     engine::Settings::instance().setBool("Vodod", c.entered == JumpBookRoomCure);  // the book room's are treated
     engine::Settings::instance().setBool("isFirstCured", false);
@@ -136,6 +140,7 @@ TEST_F(CureTest, TheVisitEndsOnceAndLeavesForHomeOrTheBookRoom) {
     EXPECT_EQ(harness_->director()->getRunningScene()->getName(), "Middle");
     audio.effects.clear();
   }
+  SceneRouter::resetForTesting();
 }
 
 // No puppy can be built for an unknown model number: the clinic still opens and its tools still

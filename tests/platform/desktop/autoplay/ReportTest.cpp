@@ -41,10 +41,11 @@ TEST(AutoplayReport, AnyErrorLineBecomesValidJsonText) {
   }
 }
 
-TEST(AutoplayReport, ListsActivitiesAndBuildTimes) {
+TEST(AutoplayReport, ListsActivitiesBuildTimesAndTheSlowestFrames) {
   Report report;
   report.activities = {"SaveCara", "P001"};
   report.sceneBuildMs = {{"Welcome", 12.345}, {"Middle", 3}};
+  report.slowestFrames = {{"Cure (Cara), step 12 tool001", 41.26}, {"Cure (Cara), step 12 tool001", 40}};
   std::string json = report.toJson();
   rapidjson::Document doc;
   doc.Parse(json.c_str());
@@ -53,6 +54,9 @@ TEST(AutoplayReport, ListsActivitiesAndBuildTimes) {
   EXPECT_STREQ(doc["activities"][1].GetString(), "P001");
   EXPECT_NEAR(doc["scene_build_ms"]["Welcome"].GetDouble(), 12.35, 0.006);
   EXPECT_NEAR(doc["scene_build_ms"]["Middle"].GetDouble(), 3, 1e-9);
+  ASSERT_EQ(doc["slowest_frames_ms"].Size(), 2u);  // the same place may hold several
+  EXPECT_STREQ(doc["slowest_frames_ms"][0][0].GetString(), "Cure (Cara), step 12 tool001");
+  EXPECT_NEAR(doc["slowest_frames_ms"][0][1].GetDouble(), 41.3, 0.06);
 }
 
 TEST(AutoplayReport, AnErrorLineFailsAndWarningsAreSortedAgainstTheExpected) {
