@@ -104,6 +104,7 @@ void ChoosePet::placeBackButton() {
   origin = convertToNodeSpace(layout_->convertToWorldSpace(origin));
   back->setPositionX(back->getPositionX() - origin.x);
   back->setPosition(back->getPosition() + kBackNudge);
+  back->screenHold = ScreenHold::NearestSide;
   back->setOnClick(this, &ChoosePet::onBackButtonClick);
   back->defaultClickMoveEffect();
 }

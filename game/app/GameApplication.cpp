@@ -10,6 +10,7 @@
 #include "game/app/TitleRoute.h"
 #include "game/framework/QXButton.h"
 #include "game/framework/QXUtils.h"
+#include "game/framework/ScreenRefit.h"
 #include "game/menukit/ZQParentsGate.h"
 
 float TO_SCALE_WIDTH = 1.0f;
@@ -62,7 +63,11 @@ bool GameApplication::applicationDidFinishLaunching() {
   return true;
 }
 
-void GameApplication::applicationDidChangeFrameSize() { updateScaleFactors(); }
+void GameApplication::applicationDidChangeFrameSize() {
+  float built = TO_SCALE_HEIGHT;
+  updateScaleFactors();
+  refitScene(engine::Director::getInstance()->getRunningScene(), TO_SCALE_HEIGHT / built);
+}
 
 void GameApplication::updateScaleFactors() {
   engine::Size visible = engine::Director::getInstance()->getVisibleSize();

@@ -140,6 +140,7 @@ void Welcome::initParentsButton() {
   parents_->swallowsTouches = true;
   parents_->setNewTouchPriority(kParentsTouchPriority);
   parents_->setAnchorPoint({1, 1});
+  parents_->screenHold = ScreenHold::NearestSide;
   parents_->defaultClickMoveEffect();
   parents_->setOnClick(this, &Welcome::onParentsButtonClick);
 

@@ -153,7 +153,10 @@ void Cure::initToolLayer() {
     engine::Vec2 world{winSize().width - visibleOrigin().x - traySize.width / 2,
                        traySize.height / 2 * TO_SCALE_HEIGHT + visibleOrigin().y + kTrayBottomMargin * TO_SCALE_HEIGHT};
     tray_->setPosition(tray_->getParent()->convertToNodeSpace(world));
-    if (QXBase* tray = QXBase::convertToQXBase(tray_)) tray->saveCurrentPosition();
+    if (QXBase* tray = QXBase::convertToQXBase(tray_)) {
+      tray->saveCurrentPosition();
+      tray->screenHold = ScreenHold::NearestSide;
+    }
   }
 
   ClinicDraw draw = drawClinicTools(GameManager::sharedGameManager()->getModelNo(), takeFixedClinicDraw(),

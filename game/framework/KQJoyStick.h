@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Sprite.h"
+#include "game/framework/ScreenRefit.h"
 
 // Receives the joystick's direction (a unit vector, or its x part alone with only-X).
 using KQJoyStickHandler = void (engine::Ref::*)(engine::Vec2 direction);
@@ -38,6 +39,8 @@ class KQJoyStick : public engine::Sprite, public engine::TargetedTouchDelegate {
   void setOnlyAllowX(bool onlyX) { onlyX_ = onlyX; }
   bool getDisableJoyStick() const { return disabled_; }
   void setDisableJoyStick(bool disabled) { disabled_ = disabled; }
+
+  ScreenHold screenHold = ScreenHold::Layout;
   bool isTouching() const { return touching_; }
   engine::Sprite* getKnob() const { return knob_; }
 

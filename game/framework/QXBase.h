@@ -9,6 +9,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Sprite.h"  // members hold RefPtr<Sprite>, which needs the whole type
 #include "game/framework/QXMoveEvent.h"
+#include "game/framework/ScreenRefit.h"
 
 namespace engine {
 class FiniteTimeAction;
@@ -199,6 +200,7 @@ class QXBase {
   float getSavedScale() const { return savedScaleX_; }
   float getSavedScaleX() const { return savedScaleX_; }
   float getSavedScaleY() const { return savedScaleY_; }
+  void setSavedScale(float x, float y) { savedScaleX_ = x; savedScaleY_ = y; }
   void restoreSavedScale(float seconds);
   void saveCurrentZOrder();
   int getSavedZOrder() const { return savedZOrder_; }
@@ -260,6 +262,7 @@ class QXBase {
   bool selectedFrame = false;
   bool invisibleTouchAble = false;  // takes touches while itself hidden (not under a hidden ancestor)
   bool relativeMove = false;
+  ScreenHold screenHold = ScreenHold::Layout;
 
  protected:
   // Registration helpers for the node types; removal takes back whatever was registered.

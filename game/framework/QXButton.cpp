@@ -9,12 +9,14 @@ namespace {
 // Lets a button entering the scene again replace its idle effect instead of running two.
 constexpr int kIdleTag = 6388;
 
-// The bounce steps, 0.1 s each.
-engine::Sequence* bounce() {
-  return engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.2f), engine::ScaleTo::create(0.1f, 1.0f),
-                                  engine::ScaleTo::create(0.1f, 1.15f), engine::ScaleTo::create(0.1f, 1.0f),
-                                  engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 1.0f));
+// Out to `factor` times the scale the button rests at, and back.
+engine::Sequence* pulse(float seconds, float factor) {
+  return engine::Sequence::create(engine::ScaleBy::create(seconds, factor), engine::ScaleBy::create(seconds, 1 / factor));
 }
+
+// The bounce steps, 0.1 s each, about the button's own scale: buttons scaled with the screen
+// come back to it.
+engine::Sequence* bounce() { return engine::Sequence::create(pulse(0.1f, 1.2f), pulse(0.1f, 1.15f), pulse(0.1f, 1.1f)); }
 
 }  // namespace
 
@@ -95,7 +97,7 @@ void QXButton::startIdleEffect() {
   if (idleEffectType == 1) {
     round = engine::Sequence::create(engine::DelayTime::create(5.0f), bounce());
   } else if (idleEffectType == 2) {
-    round = engine::Sequence::create(engine::ScaleTo::create(1.0f, 0.8f), engine::ScaleTo::create(1.0f, 1.0f));
+    round = pulse(1.0f, 0.8f);
   }
   if (!round) return;
   stopActionByTag(kIdleTag);

@@ -57,6 +57,10 @@ class QXLayer : public engine::Layer, public QXBase {
   // Copies the layer with its QX children; with `deep` also its plain sprites.
   QXBase* clone(bool withCallbacks, bool deep) override;
 
+  // A layer of a running scene, once its nodes follow a window that changed shape: a scene that
+  // keeps screen-derived values for later builds refreshes them here.
+  virtual void didRefitToScreen() {}
+
   // --- clipping: drawing of the layer and its children is cut to `rect`, given in the layer's
   // own space or in its parent's.
   void setClipArea(engine::Rect rect, bool inParentSpace);

@@ -145,10 +145,19 @@ void LookScene::initLayouts() {
   if (bgLayout_) {
     bgLayout_->setOnClick(this, &LookScene::onScreenClick);
     bgLayout_->setOnTouchAble(this, &LookScene::onScreenClick);
-    engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
-    GameManager::sharedGameManager()->homeOrigin = bgLayout_->convertToNodeSpace(origin);
+    noteVisibleOrigin();
   }
   toolLayout_ = makeHomeLayout(kToolLayout, kToolLayoutZOrder);
+}
+
+// The rooms built next span what the screen shows of them.
+void LookScene::noteVisibleOrigin() {
+  engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+  GameManager::sharedGameManager()->homeOrigin = bgLayout_->convertToNodeSpace(origin);
+}
+
+void LookScene::didRefitToScreen() {
+  if (bgLayout_) noteVisibleOrigin();
 }
 
 void LookScene::initModel() {
@@ -183,6 +192,7 @@ void LookScene::initArrows() {
     // A little below the middle: the open menu's column reaches down to the middle.
     button->setPosition({x, window.height * 0.5f - kArrowDrop * TO_SCALE_HEIGHT});
     button->setScale(TO_SCALE_HEIGHT);
+    button->screenHold = ScreenHold::NearestSide;
     button->setNewTouchPriority(kArrowTouchPriority);
     button->swallowsTouches = true;
     button->clickSoundName = "sfx_room";

@@ -31,6 +31,7 @@ class LookScene : public QXLayer {
   bool init(ROOM_TYPE room);
 
   void onEnterTransitionDidFinish() override;
+  void didRefitToScreen() override;
 
   // --- the room change
   void addRoomAndBgIntoScene(engine::Vec2 point, int type);
@@ -84,6 +85,7 @@ class LookScene : public QXLayer {
  private:
   void initPopMenu();
   void initLayouts();
+  void noteVisibleOrigin();
   void initModel();
   void initArrows();
   void initSnapShotLayer();

@@ -32,6 +32,7 @@ bool ZQModalDialog::init(QXBase* content) {
   touchPriority = kTouchPriority;
   // A finger already held elsewhere must not let a second one slip past the mask.
   exclusiveTouch = false;
+  screenHold = ScreenHold::Children;  // the mask covers the screen, the content follows the layout
 
   mask_ = engine::LayerColor::create({0, 0, 0, 0});
   addChild(mask_);

@@ -48,10 +48,11 @@ bool ZQSnapshotLayer::init() {
     return false;
   }
   engine::Director* director = engine::Director::getInstance();
-  engine::Size window = director->getWinSize(), visible = director->getVisibleSize();
+  engine::Size window = director->getWinSize();
   // Placed by its centre, so that shrinking it to fit keeps the frame in the middle of the window.
   ignoreAnchorPointForPosition(false);
   setPosition(window.width * 0.5f, window.height * 0.5f);
+  screenHold = ScreenHold::Children;  // its own scale is the fit of the photo shown
 
   clickAble = true;
   noClickMoveEffect();
@@ -64,9 +65,14 @@ bool ZQSnapshotLayer::init() {
   addChild(frame_);
   photo_ = engine::Sprite::create();
   addChild(photo_);
+  updateScalesToVisibleArea();
+  return true;
+}
+
+void ZQSnapshotLayer::updateScalesToVisibleArea() {
+  engine::Size visible = engine::Director::getInstance()->getVisibleSize();
   scaleToWidth_ = visible.width / frame_->getContentSize().width;
   scaleToHeight_ = visible.height / frame_->getContentSize().height;
-  return true;
 }
 
 QXSprite* ZQSnapshotLayer::addButton(const std::string& file, int tag, float scale, float x, float y,
@@ -117,6 +123,7 @@ void ZQSnapshotLayer::show(engine::Texture2D* texture, bool flash) {
     QZ_LOGE(kTag, "%s: %s", "ZQSnapshotLayer::show", "no picture to show");
     return;
   }
+  updateScalesToVisibleArea();  // the window may have changed shape since the layer was made
   engine::Director* director = engine::Director::getInstance();
   engine::Size window = director->getWinSize(), visible = director->getVisibleSize();
   float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());

@@ -65,6 +65,8 @@ class ZQSnapshotLayer : public QXLayer {
   void layOutCloseButton(engine::Rect frame, float frameScaleX, float frameScaleY, bool portrait);
   void layOutButtonRow(engine::Rect frame, engine::Rect photo, float frameScaleY);
   void fitToVisibleArea(engine::Rect frame);
+  // The frame picture's scales to the visible width and height, as the window is now.
+  void updateScalesToVisibleArea();
 
   engine::Sprite* photo_ = nullptr;  // children of the layer
   engine::Sprite* flash_ = nullptr;

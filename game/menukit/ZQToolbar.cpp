@@ -23,6 +23,7 @@ ZQToolbar* ZQToolbar::create(engine::Ref* target, ZQMenuHandler handler) {
 bool ZQToolbar::init(engine::Ref* target, ZQMenuHandler handler) {
   if (!QXLayer::init()) return false;
   setKeypadEnabled(true);
+  screenHold = ScreenHold::Children;  // its items keep to the screen's sides
   clickTarget_ = target;
   clickHandler_ = handler;
   menu_ = engine::Menu::create();
@@ -68,6 +69,7 @@ QXSprite* ZQToolbar::addSpriteMenuItem(const std::string& file, float x, float y
   sprite->setPosition(x, y);
   sprite->setScale(scale);
   sprite->setTag(tag);
+  sprite->screenHold = ScreenHold::NearestSide;
   sprite->setSelectedSpriteSuffix(selectedSuffix, selectedSuffix2, false);
   sprite->swallowsTouches = true;
   sprite->touchPriority = touchPriority;

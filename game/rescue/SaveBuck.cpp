@@ -105,6 +105,7 @@ void SaveBuck::initCarSkeleton() {
   const float s = TO_SCALE_HEIGHT;
   engine::Vec2 world{director->getWinSize().width - origin.x + kCarStartX * s, kCarY * s + origin.y};
   car_->setPosition(sceneJson_->convertToNodeSpace(world));
+  car_->screenHold = ScreenHold::NearestSide;  // it comes in from the right edge and leaves by it
   car_->setOnSkeletonCompleted(this, &SaveBuck::onSkeletonCarCompleted);
   sceneJson_->addChild(car_, kCarZOrder);
 }

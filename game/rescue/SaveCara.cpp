@@ -139,6 +139,7 @@ void SaveCara::initControls() {
     joystick_->setOnlyAllowX(true);
     joystick_->setDisableJoyStick(true);
     joystick_->setRaduis(static_cast<int>(kJoystickRadius * s));
+    joystick_->screenHold = ScreenHold::NearestSide;
     addChild(joystick_, kControlZOrder);
   }
   button_ = QXSprite::create("game/titlesgame/cara/button.png");
@@ -147,6 +148,7 @@ void SaveCara::initControls() {
     button_->setScale(s);
     button_->setPosition(parkedRight(button_));
     button_->saveCurrentPosition();
+    button_->screenHold = ScreenHold::NearestSide;
     button_->setAutoRegisterTouchDelegate(false, false);
     button_->swallowsTouches = true;
     button_->touchPriority = kButtonTouchPriority;
@@ -349,7 +351,9 @@ float SaveCara::layoutNodeWorldX(const char* key) const {
 void SaveCara::state_playerPullCaraToSavePlace() {
   if (!claw_) return;
   float drain = layoutNodeWorldX("trap");
-  if (std::fabs(claw_->getPositionX() + velocity_.x - drain) > kClawBand) velocity_ = {};
+  // Beyond the band (where a window that changed shape can leave it) the claw only comes back.
+  float from = std::fabs(claw_->getPositionX() - drain), to = std::fabs(claw_->getPositionX() + velocity_.x - drain);
+  if (to > kClawBand && to >= from) velocity_ = {};
   bool moving = velocity_.x != 0 || velocity_.y != 0;
   if (moving && clawSound_ == -1) clawSound_ = QXUtils::playEffect("sfx_save5_8", true);
   if (!moving) stopLoop(clawSound_);

@@ -98,10 +98,10 @@ bool SaveKuby::init() {
   return true;
 }
 
-// Its x term alone is divided by the layout's scale, which puts the truck further right on wide screens.
+// In the layout's own points: the layout's scale already fits it to the screen.
 engine::Vec2 SaveKuby::carPosition() const {
   engine::Size size = sceneJson_ ? sceneJson_->getContentSize() : engine::Size{};
-  return {size.width * 0.5f / TO_SCALE_HEIGHT + kCarOffset.x, size.height * 0.5f + kCarOffset.y};
+  return {size.width * 0.5f + kCarOffset.x, size.height * 0.5f + kCarOffset.y};
 }
 
 // The nurse walks in from the left to the middle of the layout, where her bubble reads clearly

@@ -145,6 +145,7 @@ void SaveRorer::initExtinguisher() {
   extinguisher_->moveAble = true;
   // Wide screens show its edge from the start: it takes no touch before it comes in.
   extinguisher_->setEnabled(false);
+  extinguisher_->screenHold = ScreenHold::NearestSide;  // it waits, then sways, at the right edge
   extinguisher_->noClickMoveEffect();
   extinguisher_->saveCurrentPosition();
   extinguisher_->setOnTouchAble(this, &SaveRorer::onExtinguisherAble);
@@ -157,6 +158,7 @@ void SaveRorer::initSpongia() {
   if (!spongia_) return;
   spongia_->moveAble = true;
   spongia_->setEnabled(false);  // until it comes in for the stains
+  spongia_->screenHold = ScreenHold::NearestSide;
   spongia_->noClickMoveEffect();
   spongia_->saveCurrentPosition();
   spongia_->setOnTouchAble(this, &SaveRorer::onSpongiaAble);
@@ -310,6 +312,12 @@ void SaveRorer::moveInExtinguisher() {
       engine::Sequence::create(engine::MoveTo::create(kSwaySeconds, target),
                                engine::MoveTo::create(kSwaySeconds, target + Vec2{kSwayStep, 0}))));
   hintTheFire();
+}
+
+// An extinguisher still swaying sways by the new edge.
+void SaveRorer::didRefitToScreen() {
+  if (state_ == kExtinguisherIn && extinguisher_ && extinguisher_->getNumberOfRunningActions() > 0)
+    moveInExtinguisher();
 }
 
 void SaveRorer::moveOutExtinguisher() {

@@ -26,6 +26,7 @@ class SaveRorer : public SaveBase {
 
   void update(float dt) override;
   void onEnterTransitionDidFinish() override;
+  void didRefitToScreen() override;
   void onExit() override;
 
   // --- the nurse

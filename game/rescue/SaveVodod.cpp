@@ -134,6 +134,7 @@ void SaveVodod::initLadder() {
   ladder_ = SaveLadderLayer::create(sceneJson_);
   if (!ladder_) return;
   ladder_->setName("ladderLayer");
+  ladder_->screenHold = ScreenHold::NearestSide;  // it waits, then bobs, at the right edge
   ladder_->moveAble = false;  // until it slides in: dragged before, it would skip the nurse
   ladder_->swallowsTouches = true;
   ladder_->touchPriority = kLadderTouchPriority;
@@ -271,6 +272,11 @@ void SaveVodod::slideLadderIn() {
   if (!ladder_->isTouchRegistered()) ladder_->addTouchDelegate();  // it entered the scene untouchable
   ladder_->runAction(forever(engine::MoveTo::create(kLadderSlideSeconds, target),
                              engine::MoveTo::create(kLadderSlideSeconds, target + engine::Vec2{kLadderBob, 0})));
+}
+
+// A ladder still bobbing bobs by the new edge.
+void SaveVodod::didRefitToScreen() {
+  if (step_ == kLadderWaits && ladder_ && ladder_->getNumberOfRunningActions() > 0) slideLadderIn();
 }
 
 void SaveVodod::onLadderTouchAble(engine::Node*, engine::Touch*) { QXUtils::playEffect("sfx_save3_05"); }

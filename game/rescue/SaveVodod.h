@@ -22,6 +22,7 @@ class SaveVodod : public SaveBase {
   bool init();
 
   void onEnterTransitionDidFinish() override;
+  void didRefitToScreen() override;
   void onExit() override;
   void update(float dt) override;
 

@@ -121,6 +121,7 @@ void SaveYomi::initTapes() {
                       director->getVisibleOrigin().y + kStripMargin);
   tapes_->saveCurrentPosition();
   tapes_->setName("tapes");
+  tapes_->screenHold = ScreenHold::NearestSide;
   addChild(tapes_, kStripZOrder);
   for (int i = 0; i < kTapeCount; ++i) {
     QXSprite* tape = getTape(i);

@@ -85,6 +85,7 @@ void NativeGame::resize(int width, int height) {
   if (width <= 0 || height <= 0) return;  // the surface is going away
   hostSurface_->resize(width, height);
   syncFrameSize();
+  if (app_) app_->applicationDidChangeFrameSize();  // the scale factors, and the running scene
 }
 
 void NativeGame::syncFrameSize() {

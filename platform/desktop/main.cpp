@@ -31,7 +31,8 @@ int runAutoplay(desktop::RunnerOptions options, engine::Application& app) {
   desktop::Runner runner(options);
   std::string error;
   auto session = autoplay::Session::create({options.autoplay, options.puppy, options.hasSeed, options.seed},
-                                           [&](const std::string& name) { runner.requestScreenshot(name); }, error);
+                                           [&](const std::string& name) { runner.requestScreenshot(name); }, error,
+                                           [&](int width, int height) { return runner.resizeFrame(width, height); });
   if (!session) {
     std::fprintf(stderr, "autoplay: %s\n", error.c_str());
     return 2;

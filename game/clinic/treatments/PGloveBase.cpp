@@ -212,6 +212,7 @@ QXSprite* PGloveBase::makeTool(const std::string& picture, const std::string& na
   tool->setPosition(fromLeft ? engine::Vec2{-size.width / 2, win.height / 2}
                              : engine::Vec2{win.width + size.width, win.height / 2});
   tool->saveCurrentPosition();
+  tool->screenHold = ScreenHold::NearestSide;  // it waits, and parks, by a side
   tool->moveAble = true;
   tool->setNewTouchPriority(kToolPriority);
   tool->swallowsTouches = false;
@@ -235,6 +236,7 @@ void PGloveBase::makeBox() {
   box_->setScale(scaled(1));
   box_->setPosition({-scaledSize(box_).width / 2, winSize().height / 2});
   box_->saveCurrentPosition();
+  box_->screenHold = ScreenHold::NearestSide;
   cure_->addChild(box_);
 }
 

@@ -126,6 +126,7 @@ void PXRayBase::initJoyStick() {
   joyStick_->setName("joystick");
   joyStick_->bindingControl(this, &PXRayBase::joyStickControl, &PXRayBase::joyStickControlEnd);
   joyStick_->setScale(TO_SCALE_HEIGHT);
+  joyStick_->screenHold = ScreenHold::NearestSide;
 }
 
 void PXRayBase::joyStickControl(engine::Vec2 direction) { velocity_ = direction * kSpeed; }

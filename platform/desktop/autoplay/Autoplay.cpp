@@ -217,8 +217,11 @@ bool writeReport(const std::string& path, const std::string& json, std::string& 
   return false;
 }
 
-Player::Player(std::vector<Step> steps, float frameSeconds, ScreenshotRequest screenshot)
-    : steps_(std::move(steps)), frameSeconds_(frameSeconds), screenshot_(std::move(screenshot)) {
+Player::Player(std::vector<Step> steps, float frameSeconds, ScreenshotRequest screenshot, ResizeRequest resize)
+    : steps_(std::move(steps)),
+      frameSeconds_(frameSeconds),
+      screenshot_(std::move(screenshot)),
+      resize_(std::move(resize)) {
   ActivityLog::setListener([this](const std::string& activity) { activities_.push_back(activity); });
   SceneBuildLog::setListener([this](const std::string& scene, double ms) { noteBuild(scene, ms); });
 }
@@ -412,6 +415,10 @@ bool Player::runStep(const Step& step) {
     case Step::Kind::Flag:
       // Stands for progress made in an earlier session, such as a puppy already treated.
       engine::Settings::instance().setBool(step.name, true);
+      return true;
+    case Step::Kind::Resize:
+      if (!resize_ || !resize_(step.frameWidth, step.frameHeight))
+        fail("the frame cannot be resized to " + std::to_string(step.frameWidth) + "x" + std::to_string(step.frameHeight));
       return true;
   }
   return true;

@@ -47,8 +47,10 @@ class Player {
  public:
   // Asks for a screenshot of the next frame under the name.
   using ScreenshotRequest = std::function<void(const std::string& name)>;
+  // Gives the frame a new size in pixels from the next frame on; false when it cannot.
+  using ResizeRequest = std::function<bool(int width, int height)>;
 
-  Player(std::vector<Step> steps, float frameSeconds, ScreenshotRequest screenshot);
+  Player(std::vector<Step> steps, float frameSeconds, ScreenshotRequest screenshot, ResizeRequest resize = nullptr);
   ~Player();
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
@@ -95,6 +97,7 @@ class Player {
   std::vector<Step> steps_;
   float frameSeconds_;
   ScreenshotRequest screenshot_;
+  ResizeRequest resize_;
   size_t next_ = 0;
   float stepElapsed_ = 0;
   Gesture gesture_;

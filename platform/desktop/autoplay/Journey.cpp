@@ -27,6 +27,7 @@ constexpr const char* kTargetForms =
     " with an optional \"by\": [dx, dy]";
 // Bounds that keep a gesture's frames and points to a size a journey can mean.
 constexpr float kLongestGesture = 600;
+constexpr float kLargestFrame = 8192;
 constexpr float kMostStrokes = 1000;
 constexpr float kMostTurns = 100;
 
@@ -189,6 +190,14 @@ bool readStep(const Json& item, Step& step, std::string& error) {
     if (const Json* puppy = in.member("puppy")) step.puppy = in.text(*puppy, "puppy");
     if (!step.puppy.empty() && !hasPlaceholder(step.puppy) && modelNumber(step.puppy) == 0)
       return in.fail("no puppy is called " + step.puppy);
+  } else if (kind == "resize") {
+    step.kind = Step::Kind::Resize;
+    float width = 0, height = 0;
+    if (!in.point(first.value, width, height) || width < 1 || height < 1 || width > kLargestFrame ||
+        height > kLargestFrame)
+      return in.fail("resize wants [width, height] in pixels, 1 to 8192");
+    step.frameWidth = static_cast<int>(width);
+    step.frameHeight = static_cast<int>(height);
   } else if (kind == "clinicDraw") {
     step.kind = Step::Kind::ClinicDraw;
     step.names = in.names(first.value, kind);

@@ -25,6 +25,7 @@ struct Step {
     WaitScene, Wait, Tap, Screenshot, Key, Flag,  // the first steps
     Jump, WaitActivity, WaitNode, ClinicDraw,     // moving between activities
     Drag, Rub, Circle, Pinch,                     // gestures: each ends once its fingers lifted
+    Resize,                                       // the window changes shape under the scene
   };
   Kind kind = Kind::Wait;
   // Scene, screenshot, "back" / "menu", stored flag, activity, or the jump type's name.
@@ -44,6 +45,7 @@ struct Step {
   float radius = 120;  // Circle
   float turns = 2;     // Circle; negative turns go clockwise
   float from = 200, to = 60, angle = 0;  // Pinch: finger distances and their direction (degrees)
+  int frameWidth = 0, frameHeight = 0;   // Resize: the new frame, in pixels
 };
 
 // A journey is plain data: steps played once, then steps played for each puppy in turn, with

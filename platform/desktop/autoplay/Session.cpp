@@ -14,7 +14,7 @@ constexpr float kFrameSeconds = 1.0f / 60;
 }  // namespace
 
 std::unique_ptr<Session> Session::create(const Options& options, Player::ScreenshotRequest screenshot,
-                                         std::string& error) {
+                                         std::string& error, Player::ResizeRequest resize) {
   Journey journey;
   if (!loadJourney(options.journeyFile, journey, error)) return nullptr;
   std::vector<std::string> puppies;
@@ -30,7 +30,8 @@ std::unique_ptr<Session> Session::create(const Options& options, Player::Screens
   engine::Clock::setOverride(start);
   QXUtils::seedRandom(static_cast<long>(options.hasSeed ? options.seed : static_cast<uint64_t>(start)));
   std::unique_ptr<Session> session(new Session(std::move(journey), puppies, start));
-  session->player_ = std::make_unique<Player>(expand(session->journey_, puppies), kFrameSeconds, std::move(screenshot));
+  session->player_ = std::make_unique<Player>(expand(session->journey_, puppies), kFrameSeconds, std::move(screenshot),
+                                                 std::move(resize));
   return session;
 }
 

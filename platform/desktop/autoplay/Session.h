@@ -24,7 +24,7 @@ class Session {
 
   // Null with `error` set when the journey cannot be read or names no such puppy.
   static std::unique_ptr<Session> create(const Options& options, Player::ScreenshotRequest screenshot,
-                                         std::string& error);
+                                         std::string& error, Player::ResizeRequest resize = nullptr);
   ~Session();  // the log goes back to its default sink
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;

@@ -184,6 +184,11 @@ void Runner::handleWindowEvent(const SDL_Event& event) {
   }
 }
 
+bool Runner::resizeFrame(int width, int height) {
+  if (window_) return window_->setSize(width, height);
+  return headless_ && headless_->resize(width, height);
+}
+
 void Runner::syncFrameSize() {
   engine::GLContext* frame = context();
   engine::Size size{static_cast<float>(frame->frameWidth()), static_cast<float>(frame->frameHeight())};

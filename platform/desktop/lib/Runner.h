@@ -55,6 +55,9 @@ class Runner {
   // Saves a screenshot named `name` with the next frame drawn (needs --screenshots).
   void requestScreenshot(const std::string& name) { capture_.request(name); }
   void requestQuit() { quit_ = true; }
+  // Gives the window or the offscreen frame a new size in pixels; the scene hears it at the next
+  // step. False when the frame cannot take it.
+  bool resizeFrame(int width, int height);
 
   bool isRunning() const { return started_; }
   bool isInBackground() const { return inBackground_; }

@@ -139,4 +139,10 @@ bool SdlWindowContext::isFullscreen() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+bool SdlWindowContext::setSize(int width, int height) {
+  if (isFullscreen()) return false;
+  SDL_SetWindowSize(window_, width, height);
+  return true;
+}
+
 }  // namespace desktop

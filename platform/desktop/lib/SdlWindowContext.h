@@ -37,6 +37,8 @@ class SdlWindowContext : public engine::GLContext {
 
   void setFullscreen(bool fullscreen);
   bool isFullscreen() const;
+  // A window size in screen units; a fullscreen window keeps the screen's (false).
+  bool setSize(int width, int height);
   // Takes its own copy of the pixels.
   void setIcon(SDL_Surface* icon) { SDL_SetWindowIcon(window_, icon); }
 

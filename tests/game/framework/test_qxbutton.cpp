@@ -84,17 +84,22 @@ TEST_F(QXButtonTest, ASecondTapDuringTheBounceIsDroppedWholeOnlyWithEffectOne) {
   }
 }
 
-TEST_F(QXButtonTest, TheBounceStepsThroughItsScalesInSixTenths) {
-  QXButton* button = stageButton();
-  button->playEffectScale();
-  harness_->step();  // actions take their first step with no time passed
-  const float peaks[] = {1.2f, 1.0f, 1.15f, 1.0f, 1.1f, 1.0f};
-  for (float peak : peaks) {
-    harness_->advance(0.1f);
-    EXPECT_NEAR(button->getScale(), peak, 0.001f);
+TEST_F(QXButtonTest, TheBounceStepsThroughItsScalesInSixTenthsAboutTheButtonsOwnScale) {
+  for (float rest : {1.0f, 0.42f}) {  // a button scaled with a wide screen comes back to its scale
+    SCOPED_TRACE(rest);
+    scene()->removeAllChildren();
+    QXButton* button = stageButton();
+    button->setScale(rest);
+    button->playEffectScale();
+    harness_->step();  // actions take their first step with no time passed
+    const float peaks[] = {1.2f, 1.0f, 1.15f, 1.0f, 1.1f, 1.0f};
+    for (float peak : peaks) {
+      harness_->advance(0.1f);
+      EXPECT_NEAR(button->getScale(), peak * rest, 0.001f);
+    }
+    harness_->step();
+    EXPECT_EQ(button->getActionByTag(QXButton::kBounceTag), nullptr);
   }
-  harness_->step();
-  EXPECT_EQ(button->getActionByTag(QXButton::kBounceTag), nullptr);
 }
 
 TEST_F(QXButtonTest, SoundDefaultsApplyToButtonsMadeLater) {

@@ -114,6 +114,16 @@ TEST_F(ZQSnapshotLayerTest, LandscapeLayout) {
   EXPECT_FLOAT_EQ(layer->getScale(), 1);
 }
 
+TEST_F(ZQSnapshotLayerTest, AFrameShownAfterTheWindowChangedShapeFitsTheVisibleHeightOfThen) {
+  ZQSnapshotLayer* layer = stageLayer();
+  setFrameSize(1024, 384);  // half the visible height of the 4:3 window it was made in
+  layer->show(texture("photo.png"), false);
+  Rect frame = onScreen(layer->getFrame());
+  EXPECT_NEAR(frame.size.height, 384, kTol);
+  EXPECT_NEAR(frame.size.width, 492, kTol);  // the photo's proportions less 20 points across
+  EXPECT_FLOAT_EQ(layer->getScale(), 1);
+}
+
 TEST_F(ZQSnapshotLayerTest, PortraitLayout) {
   setFrameSize(768, 1024);
   harness().director()->getView().setDesignResolution({768, 1024});

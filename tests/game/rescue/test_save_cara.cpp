@@ -77,6 +77,16 @@ TEST_F(SaveCaraTest, TheClawStaysWithin250PointsOfTheDrain) {
     cara->onJoystickEnd({});
     EXPECT_EQ(cara->getVelocity(), Vec2{}) << push;
   }
+  // Left beyond the band (the window changed shape under it), it goes no further but comes back.
+  const float beyond = drainX() + SaveCara::kClawBand + 100;
+  for (float push : {1.0f, -1.0f}) {
+    clawTo(beyond);
+    cara->onJoystickMoving({push, 0});
+    play(0.5f);
+    if (push > 0) EXPECT_FLOAT_EQ(clawX(), beyond);
+    else EXPECT_LT(clawX(), beyond - 50);
+    cara->onJoystickEnd({});
+  }
 }
 
 TEST_F(SaveCaraTest, OnlyALoweringCloserThan40PointsCatchesCara) {

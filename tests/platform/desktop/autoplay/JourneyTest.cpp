@@ -54,6 +54,9 @@ TEST(JourneyParsing, MistakesAreRefusedWithTheReason) {
       {R"({"clinicDraw": ["P010", 3]})", "clinicDraw needs a name"},
       {R"({"waitActivity": ""})", "waitActivity needs a name"},
       {R"({"key": "home"})", "key must be back or menu"},
+      {R"({"resize": [0, 240]})", "resize wants [width, height] in pixels"},
+      {R"({"resize": [320, 9000]})", "resize wants [width, height] in pixels"},
+      {R"({"resize": "wide"})", "resize wants [width, height] in pixels"},
       {R"({"wait": "long"})", "wait wants seconds"},
       {R"({"fly": "away"})", "unknown step fly"},
       {R"("tap")", "a step must be an object"},
@@ -161,6 +164,11 @@ TEST(JourneyParsing, EachStepKeepsItsFieldsAndDefaults) {
 
   ASSERT_TRUE(parseStep(R"({"clinicDraw": ["P010", "P011"]})", s, error)) << error;
   EXPECT_EQ(s.names, (std::vector<std::string>{"P010", "P011"}));
+
+  ASSERT_TRUE(parseStep(R"({"resize": [352, 160]})", s, error)) << error;
+  EXPECT_EQ(s.kind, Step::Kind::Resize);
+  EXPECT_EQ(s.frameWidth, 352);
+  EXPECT_EQ(s.frameHeight, 160);
 }
 
 TEST(JourneyParsing, ExpectedWarningsAreTexts) {

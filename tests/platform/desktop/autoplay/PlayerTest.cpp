@@ -45,7 +45,7 @@ class PlayerTest : public ::testing::Test {
     touches_.events.clear();
     frames_.clear();
     player_.reset();  // one player listens at a time
-    player_ = std::make_unique<autoplay::Player>(journey.steps, harness_.frameSeconds(), nullptr);
+    player_ = std::make_unique<autoplay::Player>(journey.steps, harness_.frameSeconds(), nullptr, resize_);
     for (int frame = 0; frame < 3600 && player_->beforeFrame(); ++frame) {
       frames_.resize(touches_.events.size(), frame);
       if (eachFrame) eachFrame(frame);
@@ -67,6 +67,7 @@ class PlayerTest : public ::testing::Test {
   qztest::TouchRecorder touches_;
   std::unique_ptr<autoplay::Player> player_;
   std::vector<int> frames_;  // by event
+  autoplay::Player::ResizeRequest resize_;  // none: the frame keeps its size
 };
 
 void expectNear(Vec2 actual, Vec2 expected, const char* what) {
@@ -273,6 +274,19 @@ TEST_F(PlayerTest, AnUnseenTouchAreaIsATarget) {
   ASSERT_FALSE(touches_.events.empty());
   expectNear(first().location, {400, 300}, "the area's middle");
   EXPECT_EQ(play(R"({"waitNode": "inner", "timeout": 0.2})"), "node inner not reached in 0.2 s");
+}
+
+TEST_F(PlayerTest, AResizeStepAsksTheFrameAndFailsTheJourneyWhenItCannot) {
+  std::vector<std::pair<int, int>> asked;
+  resize_ = [&](int width, int height) {
+    asked.emplace_back(width, height);
+    return width <= 4096;
+  };
+  EXPECT_EQ(play(R"({"resize": [352, 160]}, {"resize": [5000, 100]}, {"wait": 0.1})"),
+            "the frame cannot be resized to 5000x100");
+  EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{352, 160}, {5000, 100}}));
+  resize_ = nullptr;
+  EXPECT_EQ(play(R"({"resize": [352, 160]})"), "the frame cannot be resized to 352x160");
 }
 
 TEST_F(PlayerTest, ActivitiesAreListedAndEachWaitTakesOneAnnouncement) {
