@@ -7,8 +7,8 @@
 #include "engine/core/Ref.h"
 
 // Every screen is laid out for 1024 × 768 and scaled by these: visible width ÷ 1024 and visible
-// height ÷ 768, set at start-up and again whenever the frame changes size (scenes built after
-// that are laid out for the new size; a running one keeps its layout).
+// height ÷ 768, set at start-up and again whenever the frame changes size (the running scene is
+// then laid out again for the new size).
 extern float TO_SCALE_WIDTH;
 extern float TO_SCALE_HEIGHT;
 
