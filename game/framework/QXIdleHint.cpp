@@ -8,7 +8,9 @@
 namespace {
 constexpr const char* kHandPicture = "game/common/hand.png";
 constexpr engine::Vec2 kFingertip{0.37f, 0.95f};  // of the hand picture
-constexpr float kHandScale = 0.8f;
+constexpr float kHandScale = 0.8f;  // on a 768-point-high screen
+constexpr float kDesignHeight = 768;
+constexpr float kLowShare = 0.3f;  // of the visible height: below it the hand points down from above
 constexpr float kPressSeconds = 0.3f;
 constexpr float kSlideSeconds = 1.2f;
 constexpr float kPauseSeconds = 0.5f;
@@ -26,7 +28,6 @@ bool QXIdleHint::init() {
   if (!hand_) hand_ = engine::Sprite::create();  // the texture cache has logged the missing picture
   if (!hand_) return false;
   hand_->setAnchorPoint(kFingertip);
-  hand_->setScale(kHandScale);
   hand_->setVisible(false);
   addChild(hand_);
   return true;
@@ -71,10 +72,13 @@ bool QXIdleHint::onTouchBegan(engine::Touch*) {
 
 void QXIdleHint::show() {
   engine::Vec2 from = centreHere(target_);
+  const float scale = handScale();
   hand_->setPosition(from);
+  hand_->setScale(scale);
+  hand_->setRotation(pointsDown(target_) ? 180 : 0);
   hand_->setVisible(true);
-  engine::ActionInterval* press = engine::Sequence::create(engine::ScaleTo::create(kPressSeconds, kHandScale * 0.85f),
-                                                             engine::ScaleTo::create(kPressSeconds, kHandScale));
+  engine::ActionInterval* press = engine::Sequence::create(engine::ScaleTo::create(kPressSeconds, scale * 0.85f),
+                                                             engine::ScaleTo::create(kPressSeconds, scale));
   engine::ActionInterval* loop = press;
   if (destination_) {
     engine::Vec2 to = centreHere(destination_);
@@ -87,8 +91,20 @@ void QXIdleHint::show() {
 
 void QXIdleHint::hide() {
   hand_->stopAllActions();
-  hand_->setScale(kHandScale);
   hand_->setVisible(false);
+}
+
+// The hand keeps its size beside the layout, which is scaled by the visible height.
+float QXIdleHint::handScale() const {
+  return kHandScale * engine::Director::getInstance()->getVisibleSize().height / kDesignHeight;
+}
+
+// The hand hangs below its fingertip; near the bottom edge it would hang off the screen, so it
+// turns and points down from above.
+bool QXIdleHint::pointsDown(engine::Node* node) const {
+  engine::Director* director = engine::Director::getInstance();
+  engine::Rect box = QXUtils::calculateAABBInWorld(node);
+  return box.getMidY() < director->getVisibleOrigin().y + director->getVisibleSize().height * kLowShare;
 }
 
 engine::Vec2 QXIdleHint::centreHere(engine::Node* node) const {

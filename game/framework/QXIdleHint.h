@@ -39,6 +39,8 @@ class QXIdleHint : public engine::Node, public engine::TargetedTouchDelegate {
   void show();
   void hide();
   engine::Vec2 centreHere(engine::Node* node) const;
+  float handScale() const;
+  bool pointsDown(engine::Node* node) const;
   bool onScreen(engine::Node* node) const;
 
   engine::RefPtr<engine::Node> target_, destination_;

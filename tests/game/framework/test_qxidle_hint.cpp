@@ -6,6 +6,7 @@
 #include "engine/nodes/Sprite.h"
 #include "game/framework/QXIdleHint.h"
 #include "game/framework/QXSprite.h"
+#include "game/framework/QXUtils.h"
 #include "tests/game/framework/QXPictureTestSupport.h"
 
 using engine::Vec2;
@@ -86,6 +87,21 @@ TEST_F(QXIdleHintTest, AMissedDropShowsTheWayAtOnce) {
   EXPECT_NEAR(hand().x, 200, 1);
   harness_->tap({900, 700});
   EXPECT_FALSE(hint->isShowing());
+}
+
+// Near the bottom edge the hand turns to point down from above, so it is not cut off.
+TEST_F(QXIdleHintTest, NearTheBottomTheHandPointsDownFromAbove) {
+  for (float y : {60.f, 500.f}) {
+    SCOPED_TRACE(y);
+    tool->setPosition(200, y);
+    hint->point(tool);
+    harness_->advance(QXIdleHint::kIdleSeconds + 0.1f);
+    ASSERT_TRUE(hint->isShowing());
+    engine::Node* hand = hint->getChildren().front();
+    EXPECT_EQ(hand->getRotation(), y < 200 ? 180 : 0);
+    EXPECT_GE(QXUtils::calculateAABBInWorld(hand).getMinY(), 0) << "the whole hand is on the screen";
+    harness_->tap({900, 700});
+  }
 }
 
 // No step named, a target hidden or off screen: no hand, however long the wait.
