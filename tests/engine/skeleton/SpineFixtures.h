@@ -1,7 +1,10 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "engine/skeleton/Atlas.h"
+#include "engine/skeleton/Bone.h"
 #include "engine/skeleton/SkeletonData.h"
 
 namespace engine::test {
@@ -18,6 +21,14 @@ inline RefPtr<SkeletonData> loadSpineboy() {
 inline RefPtr<SkeletonData> loadGoblins() {
   RefPtr<Atlas> atlas = Atlas::loadFile(spineFixture("goblins.atlas"), {});
   return atlas ? SkeletonData::loadFile(spineFixture("goblins-ess.json"), atlas) : nullptr;
+}
+
+// A bone's world place, turn and x scale against what a case expects.
+inline void expectWorldPose(const Bone& bone, Vec2 position, float rotation, float scaleX) {
+  EXPECT_NEAR(bone.worldX, position.x, 1e-3);
+  EXPECT_NEAR(bone.worldY, position.y, 1e-3);
+  EXPECT_NEAR(bone.getWorldRotationX(), rotation, 1e-3);
+  EXPECT_NEAR(bone.getWorldScaleX(), scaleX, 1e-4);
 }
 
 }  // namespace engine::test

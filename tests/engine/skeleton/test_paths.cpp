@@ -27,11 +27,7 @@ TEST_P(PathConstraints, PlaceAndTurnBonesAlongThePath) {
   const PathCase& expected = GetParam();
   if (expected.time >= 0) data->findAnimation("move")->apply(skeleton, expected.time, false);
   skeleton.updateWorldTransform();
-  const Bone& bone = *skeleton.findBone(expected.bone);
-  EXPECT_NEAR(bone.worldX, expected.position.x, 1e-3);
-  EXPECT_NEAR(bone.worldY, expected.position.y, 1e-3);
-  EXPECT_NEAR(bone.getWorldRotationX(), expected.rotation, 1e-3);
-  EXPECT_NEAR(bone.getWorldScaleX(), expected.scaleX, 1e-4);
+  test::expectWorldPose(*skeleton.findBone(expected.bone), expected.position, expected.rotation, expected.scaleX);
 }
 
 INSTANTIATE_TEST_SUITE_P(
