@@ -198,22 +198,25 @@ void TransformConstraintTimeline::apply(Skeleton& skeleton, float time, float al
   constraint.shearMix = blend(fromSetup ? setup.shearMix : constraint.shearMix, keyed[3], alpha);
 }
 
+// A path's position or spacing: blended towards its key, or set back to its setup value when the
+// time has no key and the mix starts from the setup pose.
+static void applyPathValue(float& value, float setup, bool keyedNow, float keyed, float alpha, MixBase base) {
+  if (keyedNow || base == MixBase::Setup)
+    value = blend(base == MixBase::Setup ? setup : value, keyedNow ? keyed : setup, keyedNow ? alpha : 1);
+}
+
 void PathPositionTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase base) const {
   PathConstraint& path = skeleton.getPathConstraints()[getTarget()];
-  float keyed[1];
+  float keyed[1] = {path.data->position};
   const bool keyedNow = sample(time, keyed);
-  if (!keyedNow) keyed[0] = path.data->position;
-  if (keyedNow || base == MixBase::Setup)
-    path.position = blend(base == MixBase::Setup ? path.data->position : path.position, keyed[0], keyedNow ? alpha : 1);
+  applyPathValue(path.position, path.data->position, keyedNow, keyed[0], alpha, base);
 }
 
 void PathSpacingTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase base) const {
   PathConstraint& path = skeleton.getPathConstraints()[getTarget()];
-  float keyed[1];
+  float keyed[1] = {path.data->spacing};
   const bool keyedNow = sample(time, keyed);
-  if (!keyedNow) keyed[0] = path.data->spacing;
-  if (keyedNow || base == MixBase::Setup)
-    path.spacing = blend(base == MixBase::Setup ? path.data->spacing : path.spacing, keyed[0], keyedNow ? alpha : 1);
+  applyPathValue(path.spacing, path.data->spacing, keyedNow, keyed[0], alpha, base);
 }
 
 void PathMixTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBase base) const {
